@@ -1,0 +1,91 @@
+// The one interface through which the core reaches a driver (Qt, or the null driver).
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "gdi/WinGdi.h"
+#include "user/WinUser.h"
+
+namespace ce {
+
+// What changed in a window, for its peer.
+enum class PeerChange {
+    Geometry,  // position or size
+    Visible,   // shown or hidden
+    Enabled,   // enabled or disabled
+    Text,      // window text
+    Style,     // style or extended style
+    ZOrder,    // raised to the top of its siblings
+    Focus,     // the core moved the keyboard focus here
+    Content,   // control data: combo list, list items, header items (wParam: kind, lParam: index)
+    Scroll,    // scroll position or range
+    Activate,  // became the active top-level window
+};
+
+class IWindowPeer {
+public:
+    virtual ~IWindowPeer() = default;
+    virtual void Changed(PeerChange what, WPARAM wParam, LPARAM lParam) = 0;
+    // Schedule a repaint of a client rectangle (NULL: all of it).
+    virtual void Invalidate(const RECT* rect) = 0;
+    // Paint now what is pending.
+    virtual void Update() = 0;
+};
+
+struct PenInfo {
+    int style;
+    int width;
+    COLORREF color;
+};
+
+// Where a DC draws. Coordinates are in the DC's window client space; clip rectangles are
+// already applied by the core through SetClip.
+class IPaintSurface {
+public:
+    virtual ~IPaintSurface() = default;
+    virtual void SetClip(const RECT* rect) = 0;
+    virtual void FillRect(const RECT& rect, COLORREF color) = 0;
+    // pen NULL: no outline; brush NULL: interior not filled.
+    virtual void Rectangle(const RECT& rect, const PenInfo* pen, const COLORREF* brush) = 0;
+    virtual void Line(POINT from, POINT to, const PenInfo& pen) = 0;
+    virtual void DrawText(const RECT& rect, std::u16string_view text, UINT format,
+                          const LOGFONTW& font, COLORREF color, int bkMode, COLORREF bkColor) = 0;
+    virtual void DrawFocusRect(const RECT& rect) = 0;
+    // 0x00BBGGRR pixels; transparent pixels are skipped when style has ILD_TRANSPARENT.
+    virtual void DrawPixels(int x, int y, int cx, int cy, const COLORREF* pixels,
+                            COLORREF transparent, UINT style) = 0;
+};
+
+struct FontMetrics {
+    int height;
+    int ascent;
+    int descent;
+    int internalLeading;
+    int externalLeading;
+    int aveCharWidth;
+    int maxCharWidth;
+};
+
+enum class CursorKind { Arrow, Wait };
+
+class IDriver {
+public:
+    virtual ~IDriver() = default;
+    virtual std::unique_ptr<IWindowPeer> CreatePeer(HWND hwnd) = 0;
+    virtual FontMetrics GetFontMetrics(const LOGFONTW& font) = 0;
+    virtual SIZE MeasureText(const LOGFONTW& font, std::u16string_view text) = 0;
+    // Wait for native input and deliver it as messages; false when none will ever come.
+    virtual bool WaitForEvents() = 0;
+    // A message was posted: make WaitForEvents return soon.
+    virtual void Wake() = 0;
+    virtual int MessageBox(HWND owner, std::u16string_view text, std::u16string_view caption,
+                           UINT type) = 0;
+    virtual void SetCursor(CursorKind cursor) = 0;
+};
+
+IDriver& Driver();
+// Installs a driver; the null driver serves until one is installed.
+void SetDriver(IDriver* driver);
+
+} // namespace ce

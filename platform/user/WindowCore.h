@@ -1,0 +1,72 @@
+// The core's own window services, for controls, MFC and drivers (not Win32 API).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver/Driver.h"
+#include "user/WinUser.h"
+
+namespace ce {
+
+// Per-window state of a built-in control, owned by its window.
+struct WindowExtra {
+    virtual ~WindowExtra() = default;
+};
+WindowExtra* GetWindowExtra(HWND hwnd);
+void SetWindowExtra(HWND hwnd, std::unique_ptr<WindowExtra> extra);
+template <class T> T* GetExtra(HWND hwnd) { return dynamic_cast<T*>(GetWindowExtra(hwnd)); }
+
+// The driver's peer of a window (NULL before it is made or after it is gone).
+IWindowPeer* GetPeer(HWND hwnd);
+// Tells the peer, if any, what changed.
+void NotifyPeer(HWND hwnd, PeerChange what, WPARAM wParam = 0, LPARAM lParam = 0);
+
+// Class name, for peers choosing their widget.
+std::u16string GetClassName(HWND hwnd);
+
+// Called with each new window after it has a handle and before WM_NCCREATE (MFC attaches
+// its object here). Returns the previous hook.
+using CreateHook = std::function<void(HWND)>;
+CreateHook SetCreateHook(CreateHook hook);
+
+// A driver paints a window inside this scope: BeginPaint and GetDC draw on the surface.
+class PaintScope {
+public:
+    PaintScope(HWND hwnd, IPaintSurface& surface, const RECT& updateRect);
+    ~PaintScope();
+    PaintScope(const PaintScope&) = delete;
+    PaintScope& operator=(const PaintScope&) = delete;
+
+private:
+    HWND m_hwnd;
+    IPaintSurface* m_previous;
+    RECT m_previousRect;
+};
+IPaintSurface* GetPaintSurface(HWND hwnd);
+
+// Every live window, parents before children, for tests and drivers.
+std::vector<HWND> AllWindows();
+
+// Dialog units of a dialog's font (average character width, character height).
+SIZE GetDialogBaseUnitsOf(HWND dialog);
+
+// The program's resources, registered by res/ during static initialisation (use a
+// function-local registry: the order of static initialisers across files is unspecified).
+void RegisterDialogResource(int id, const DLGTEMPLATE_DATA* tmpl);
+const DLGTEMPLATE_DATA* FindDialogResource(int id);
+struct IconImage {
+    int width;
+    int height;
+    const COLORREF* pixels; // width * height, 0x00BBGGRR, top row first
+    COLORREF transparent;   // pixels of this value are not drawn
+};
+void RegisterIconResource(int id, std::vector<IconImage> images);
+// The image of an icon closest to a size, NULL for an unknown icon.
+const IconImage* GetIconImage(HICON icon, int size);
+void RegisterStringResource(int id, std::u16string text);
+const std::u16string* FindStringResource(int id);
+
+} // namespace ce
