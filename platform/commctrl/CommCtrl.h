@@ -203,6 +203,11 @@ struct LVCOLUMNW {
 using LPLVCOLUMNW = LVCOLUMNW*;
 using LVCOLUMN = LVCOLUMNW;
 
+constexpr int LVSCW_AUTOSIZE = -1;
+constexpr int LVSCW_AUTOSIZE_USEHEADER = -2;
+constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
+constexpr COLORREF CLR_DEFAULT = 0xFF000000;
+
 constexpr int LVIR_BOUNDS = 0;
 constexpr int LVIR_ICON = 1;
 constexpr int LVIR_LABEL = 2;

@@ -21,6 +21,7 @@ enum class PeerChange {
     Content,   // control data: combo list, list items, header items (wParam: kind, lParam: index)
     Scroll,    // scroll position or range
     Activate,  // became the active top-level window
+    Font,      // WM_SETFONT gave the window another font
 };
 
 class IWindowPeer {
@@ -40,19 +41,27 @@ struct PenInfo {
 };
 
 // Where a DC draws. Coordinates are in the DC's window client space; clip rectangles are
-// already applied by the core through SetClip.
+// already applied by the core through SetClip. Rectangles exclude their right and bottom
+// edges. GDI sends SetClip only when the clip changes.
 class IPaintSurface {
 public:
     virtual ~IPaintSurface() = default;
     virtual void SetClip(const RECT* rect) = 0;
     virtual void FillRect(const RECT& rect, COLORREF color) = 0;
-    // pen NULL: no outline; brush NULL: interior not filled.
+    // pen NULL: no outline; brush NULL: interior not filled. The outline lies inside rect
+    // (pen width pixels on each edge); the brush fills what is inside the outline.
     virtual void Rectangle(const RECT& rect, const PenInfo* pen, const COLORREF* brush) = 0;
     virtual void Line(POINT from, POINT to, const PenInfo& pen) = 0;
+    // One line of text: GDI has already broken text into lines (DT_WORDBREAK and line
+    // breaks) and never passes DT_CALCRECT. DT_VCENTER and DT_BOTTOM count only with
+    // DT_SINGLELINE; without DT_NOCLIP the text is clipped to rect; without DT_NOPREFIX "&x"
+    // shows x underlined and "&&" one ampersand; DT_EXPANDTABS: tab stops every 8 average
+    // character widths. OPAQUE fills the text's background with bkColor.
     virtual void DrawText(const RECT& rect, std::u16string_view text, UINT format,
                           const LOGFONTW& font, COLORREF color, int bkMode, COLORREF bkColor) = 0;
     virtual void DrawFocusRect(const RECT& rect) = 0;
-    // 0x00BBGGRR pixels; transparent pixels are skipped when style has ILD_TRANSPARENT.
+    // cx * cy 0x00BBGGRR pixels, top row first; pixels equal to transparent are skipped when
+    // style has ILD_TRANSPARENT. Image lists have already blended and masked them.
     virtual void DrawPixels(int x, int y, int cx, int cy, const COLORREF* pixels,
                             COLORREF transparent, UINT style) = 0;
 };

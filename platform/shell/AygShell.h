@@ -33,6 +33,15 @@ struct SHMENUBARINFO {
 };
 BOOL SHCreateMenuBar(SHMENUBARINFO* info);
 BOOL SHDestroyMenuBar(HWND menuBar);
+// Kept by a dialog for SHHandleWMActivate and SHHandleWMSettingChange.
+struct SHACTIVATEINFO {
+    DWORD cbSize;
+    HWND hwndLastFocus;
+    UINT fSipUp : 1;
+    UINT fSipOnDeactivation : 1;
+    UINT fActive : 1;
+    UINT fReserved : 29;
+};
 BOOL SHHandleWMActivate(HWND hwnd, WPARAM wParam, LPARAM lParam, void* info, DWORD flags);
 BOOL SHHandleWMSettingChange(HWND hwnd, WPARAM wParam, LPARAM lParam, void* info);
 
@@ -47,6 +56,8 @@ struct SIPINFO {
     DWORD dwImDataSize;
     void* pvImData;
 };
+// WM_SETTINGCHANGE's wParam when the input panel goes up or down.
+constexpr WPARAM SPI_SETSIPINFO = 224;
 BOOL SipShowIM(DWORD flags);
 BOOL SipGetInfo(SIPINFO* info);
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver/Driver.h"
@@ -49,6 +50,26 @@ IPaintSurface* GetPaintSurface(HWND hwnd);
 
 // Every live window, parents before children, for tests and drivers.
 std::vector<HWND> AllWindows();
+// Whether a window's class is this one (class names compare without regard to case).
+bool IsClass(HWND hwnd, std::u16string_view className);
+// The client area in the window's own coordinates (the border, if any, around it).
+RECT GetClientFrame(HWND hwnd);
+
+// Called with what changed after each NotifyPeer (the shell follows captions and activation).
+// Returns the previous hook.
+using ChangeHook = std::function<void(HWND, PeerChange)>;
+ChangeHook SetChangeHook(ChangeHook hook);
+
+// The shell's own windows: not the program's, so EnumWindows leaves them out.
+void SetShellWindow(HWND hwnd);
+bool IsShellWindow(HWND hwnd);
+
+// The application's main window: the owner of a modal dialog created without one.
+void SetMainWindow(HWND hwnd);
+HWND GetMainWindow();
+
+// Drivers keep the key state that GetKeyState reports (Shift+Tab in dialogs).
+void SetKeyDown(int virtualKey, bool down);
 
 // Dialog units of a dialog's font (average character width, character height).
 SIZE GetDialogBaseUnitsOf(HWND dialog);
@@ -68,5 +89,14 @@ void RegisterIconResource(int id, std::vector<IconImage> images);
 const IconImage* GetIconImage(HICON icon, int size);
 void RegisterStringResource(int id, std::u16string text);
 const std::u16string* FindStringResource(int id);
+
+// Descriptors the UI thread watches while it waits for input (the single-instance listener):
+// a driver's WaitForEvents polls IdleSourceFds() and calls RunIdleSource(fd) for each readable
+// one. IdleSourceGeneration() changes whenever the set changes.
+void AddIdleSource(int fd, std::function<void()> onReadable);
+void RemoveIdleSource(int fd);
+std::vector<int> IdleSourceFds();
+void RunIdleSource(int fd);
+unsigned IdleSourceGeneration();
 
 } // namespace ce

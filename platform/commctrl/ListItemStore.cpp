@@ -1,0 +1,154 @@
+#include "commctrl/ListItemStore.h"
+
+namespace ce {
+
+void ListItemStore::Reserve(int rows) {
+    if (rows > 0) {
+        m_rows.reserve(static_cast<std::size_t>(rows));
+    }
+}
+
+int ListItemStore::Insert(int index, const Row& row) {
+    const int count = Count();
+    if (index < 0 || index > count) {
+        index = count;
+    }
+    Slot slot;
+    slot.row = row;
+    m_rows.insert(m_rows.begin() + index, slot);
+    return index;
+}
+
+void ListItemStore::Release(Slot& slot) {
+    for (const TextRef& t : slot.texts) {
+        m_garbage += t.length;
+    }
+    if (slot.more != 0) {
+        auto& more = m_more[slot.more - 1];
+        for (const TextRef& t : more) {
+            m_garbage += t.length;
+        }
+        more.clear();
+        m_freeMore.push_back(slot.more - 1);
+        slot.more = 0;
+    }
+}
+
+void ListItemStore::Erase(int index) {
+    Release(m_rows[static_cast<std::size_t>(index)]);
+    m_rows.erase(m_rows.begin() + index);
+    if (m_rows.empty()) {
+        Clear();
+    }
+}
+
+void ListItemStore::Clear() {
+    m_rows.clear();
+    m_more.clear();
+    m_freeMore.clear();
+    m_chars.clear();
+    m_garbage = 0;
+}
+
+ListItemStore::TextRef* ListItemStore::FindText(Slot& slot, int subItem, bool create) {
+    if (subItem < 0) {
+        return nullptr;
+    }
+    if (subItem < kInlineTexts) {
+        return &slot.texts[subItem];
+    }
+    const auto extra = static_cast<std::size_t>(subItem - kInlineTexts);
+    if (slot.more == 0) {
+        if (!create) {
+            return nullptr;
+        }
+        if (!m_freeMore.empty()) {
+            slot.more = m_freeMore.back() + 1;
+            m_freeMore.pop_back();
+        } else {
+            m_more.emplace_back();
+            slot.more = static_cast<std::uint32_t>(m_more.size());
+        }
+    }
+    auto& more = m_more[slot.more - 1];
+    if (extra >= more.size()) {
+        if (!create) {
+            return nullptr;
+        }
+        more.resize(extra + 1);
+    }
+    return &more[extra];
+}
+
+const ListItemStore::TextRef* ListItemStore::FindText(const Slot& slot, int subItem) const {
+    if (subItem < 0) {
+        return nullptr;
+    }
+    if (subItem < kInlineTexts) {
+        return &slot.texts[subItem];
+    }
+    if (slot.more == 0) {
+        return nullptr;
+    }
+    const auto& more = m_more[slot.more - 1];
+    const auto extra = static_cast<std::size_t>(subItem - kInlineTexts);
+    return extra < more.size() ? &more[extra] : nullptr;
+}
+
+std::u16string_view ListItemStore::Text(int index, int subItem) const {
+    const TextRef* t = FindText(m_rows[static_cast<std::size_t>(index)], subItem);
+    if (t == nullptr || t->length == 0) {
+        return {};
+    }
+    return {m_chars.data() + t->offset, t->length};
+}
+
+void ListItemStore::SetText(int index, int subItem, std::u16string_view text) {
+    Slot& slot = m_rows[static_cast<std::size_t>(index)];
+    if (text.empty() && FindText(static_cast<const Slot&>(slot), subItem) == nullptr) {
+        return;
+    }
+    TextRef* t = FindText(slot, subItem, true);
+    if (t == nullptr) {
+        return;
+    }
+    if (text.size() <= t->length) {
+        // Shrinking in place; the tail becomes garbage.
+        std::copy(text.begin(), text.end(), m_chars.begin() + t->offset);
+        m_garbage += t->length - text.size();
+        t->length = static_cast<std::uint32_t>(text.size());
+        return;
+    }
+    m_garbage += t->length;
+    t->offset = static_cast<std::uint32_t>(m_chars.size());
+    t->length = static_cast<std::uint32_t>(text.size());
+    m_chars.insert(m_chars.end(), text.begin(), text.end());
+    if (m_garbage > 65536 && m_garbage > m_chars.size() / 2) {
+        Compact();
+    }
+}
+
+void ListItemStore::Compact() {
+    std::vector<char16_t> chars;
+    chars.reserve(m_chars.size() - m_garbage);
+    auto move = [&](TextRef& t) {
+        const auto offset = static_cast<std::uint32_t>(chars.size());
+        chars.insert(chars.end(), m_chars.begin() + t.offset,
+                     m_chars.begin() + t.offset + t.length);
+        t.offset = offset;
+    };
+    for (Slot& slot : m_rows) {
+        for (TextRef& t : slot.texts) {
+            move(t);
+        }
+        if (slot.more != 0) {
+            for (TextRef& t : m_more[slot.more - 1]) {
+                move(t);
+            }
+        }
+    }
+    m_chars.swap(chars);
+    m_garbage = 0;
+}
+
+} // namespace ce

@@ -1,0 +1,38 @@
+// Byte encodings of text files and their incremental decoding to UTF-16.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace ce {
+
+enum class TextEncoding { Utf8, Utf16LE, Utf16BE, Cp949 };
+
+// The encoding a byte order mark at the start names; returns its length, 0 when none.
+std::size_t DetectBom(std::string_view start, TextEncoding& encoding);
+
+class TextDecoder {
+  public:
+    explicit TextDecoder(TextEncoding encoding);
+    ~TextDecoder();
+    TextDecoder(const TextDecoder&) = delete;
+    TextDecoder& operator=(const TextDecoder&) = delete;
+
+    TextEncoding Encoding() const { return m_encoding; }
+
+    // Appends the UTF-16 of `in` to `out`. Bytes that do not decode become U+FFFD. Unless
+    // atEnd, an incomplete sequence at the end is left unread. Returns the bytes used.
+    std::size_t Decode(std::string_view in, std::u16string& out, bool atEnd);
+
+    // The bytes of `text` in this encoding; false when some character has none.
+    bool Encode(std::u16string_view text, std::string& out);
+
+  private:
+    std::size_t DecodeCp949(std::string_view in, std::u16string& out, bool atEnd);
+
+    TextEncoding m_encoding;
+    void* m_iconv = nullptr;
+};
+
+} // namespace ce

@@ -1,0 +1,284 @@
+#include "crt/TextFileScanner.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "crt/ByteSearch.h"
+#include "crt/FileAccess.h"
+#include "crt/TextDecoder.h"
+#include "kernel/Utf.h"
+
+namespace ce {
+
+namespace {
+
+// Small enough to stay in the cache between the read, the check and the search.
+constexpr std::size_t kBlock = 1 << 18;
+
+// The file's bytes, from its descriptor or, for pipes and devices, read whole beforehand.
+class ByteSource {
+  public:
+    explicit ByteSource(int fd) : m_fd(fd) {
+        unsigned long long size = 0;
+        if (!IsRegularFile(fd, size)) {
+            m_inMemory = true;
+            ReadAll(fd, m_memory);
+        }
+    }
+    ~ByteSource() { close(m_fd); }
+
+    std::size_t Read(char* to, std::size_t n) {
+        if (m_inMemory) {
+            std::size_t got = std::min(n, m_memory.size() - m_pos);
+            std::memcpy(to, m_memory.data() + m_pos, got);
+            m_pos += got;
+            return got;
+        }
+        std::size_t total = 0;
+        while (total < n) {
+            ssize_t got = read(m_fd, to + total, n - total);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            // A read error ends the text, as it ends the stream.
+            if (got <= 0) {
+                break;
+            }
+            total += static_cast<std::size_t>(got);
+        }
+        return total;
+    }
+
+    void Rewind() {
+        m_pos = 0;
+        if (!m_inMemory) {
+            lseek(m_fd, 0, SEEK_SET);
+        }
+    }
+
+  private:
+    int m_fd;
+    bool m_inMemory = false;
+    std::string m_memory;
+    std::size_t m_pos = 0;
+};
+
+// Whether a needle can be looked for in the encoded bytes; else every line is decoded.
+bool SearchableNeedle(std::u16string_view needle) {
+    for (char16_t c : needle) {
+        if (c == u'\n' || c == u'\r' || c == kReplacementChar) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Lines of a buffer of bytes or UTF-16 units: either the ones the needle occurs in or all.
+template <typename Char, typename Finder>
+std::size_t ForEachLine(const Char* data, std::size_t size, bool atEnd, const Finder* find,
+                        const std::function<void(const Char*, std::size_t)>& onLine) {
+    const Char* end = data + size;
+    const Char* limit = end;
+    if (!atEnd) {
+        // Only complete lines; the rest waits for the next block.
+        while (limit > data && limit[-1] != Char('\n')) {
+            --limit;
+        }
+    }
+    const Char* p = data;
+    while (p < limit) {
+        const Char* start = p;
+        const Char* hit = p;
+        if (find) {
+            hit = (*find)(p, limit);
+            if (!hit) {
+                break;
+            }
+            start = hit;
+            while (start > p && start[-1] != Char('\n')) {
+                --start;
+            }
+        }
+        const Char* lineEnd;
+        if constexpr (sizeof(Char) == 1) {
+            const void* lf = std::memchr(hit, '\n', static_cast<std::size_t>(limit - hit));
+            lineEnd = lf ? static_cast<const Char*>(lf) : limit;
+        } else {
+            lineEnd = std::find(hit, limit, Char('\n'));
+        }
+        if (lineEnd != limit) {
+            ++lineEnd;
+        }
+        onLine(start, static_cast<std::size_t>(lineEnd - start));
+        p = lineEnd;
+    }
+    return static_cast<std::size_t>(limit - data);
+}
+
+// Hands a decoded line to the sink, with CR LF read as LF.
+void Deliver(std::u16string& line, const TextFileScanner::LineSink& sink) {
+    std::size_t n = line.size();
+    if (n >= 2 && line[n - 1] == u'\n' && line[n - 2] == u'\r') {
+        line.erase(n - 2, 1);
+    }
+    sink(line);
+}
+
+class Scan {
+  public:
+    Scan(int fd, std::u16string_view needle, const TextFileScanner::LineSink& sink)
+        : m_source(fd), m_needle(needle), m_sink(sink) {}
+
+    void Run() {
+        m_buffer.resize(kBlock);
+        m_filled = m_source.Read(m_buffer.data(), m_buffer.size());
+        m_atEnd = m_filled < m_buffer.size();
+        TextEncoding encoding = TextEncoding::Utf8;
+        std::size_t bom = DetectBom(std::string_view(m_buffer.data(), m_filled), encoding);
+        if (bom) {
+            m_buffer.erase(0, bom);
+            m_filled -= bom;
+            m_buffer.resize(kBlock);
+            if (encoding == TextEncoding::Utf8) {
+                Bytes(TextEncoding::Utf8, false);
+            } else {
+                Units(encoding);
+            }
+            return;
+        }
+        if (!Bytes(TextEncoding::Utf8, true)) {
+            m_source.Rewind();
+            m_filled = m_source.Read(m_buffer.data(), m_buffer.size());
+            m_atEnd = m_filled < m_buffer.size();
+            Bytes(TextEncoding::Cp949, false);
+        }
+    }
+
+  private:
+    // Moves the bytes not yet used to the front and reads more after them; returns how many
+    // were kept.
+    std::size_t Refill(std::size_t consumed) {
+        std::size_t keep = m_filled - consumed;
+        std::memmove(m_buffer.data(), m_buffer.data() + consumed, keep);
+        if (keep * 2 > m_buffer.size()) {
+            m_buffer.resize(m_buffer.size() * 2);
+        }
+        std::size_t want = m_buffer.size() - keep;
+        std::size_t got = m_source.Read(m_buffer.data() + keep, want);
+        m_filled = keep + got;
+        m_atEnd = got < want;
+        return keep;
+    }
+
+    // A byte encoding. Tentative UTF-8 holds its lines back until the whole file proved to
+    // be UTF-8; false when it was not.
+    bool Bytes(TextEncoding encoding, bool tentative) {
+        TextDecoder decoder(encoding);
+        std::optional<ByteSearch> search;
+        std::string encoded;
+        if (!m_needle.empty() && SearchableNeedle(m_needle) &&
+            decoder.Encode(m_needle, encoded)) {
+            search.emplace(encoded, m_buffer.data(), std::min<std::size_t>(m_filled, 1 << 16));
+        }
+        auto find = [&](const char* from, const char* to) { return search->Find(from, to); };
+        Utf8Validator validator;
+        std::string held;
+        std::vector<std::size_t> heldEnds;
+        std::u16string line;
+        std::function<void(const char*, std::size_t)> onLine = [&](const char* s, std::size_t n) {
+            if (tentative) {
+                held.append(s, n);
+                heldEnds.push_back(held.size());
+                return;
+            }
+            line.clear();
+            decoder.Decode(std::string_view(s, n), line, true);
+            Deliver(line, m_sink);
+        };
+        std::size_t validated = 0;
+        for (;;) {
+            if (tentative) {
+                if (!validator.Feed(m_buffer.data() + validated, m_filled - validated)) {
+                    return false;
+                }
+            }
+            std::size_t used = ForEachLine<char>(m_buffer.data(), m_filled, m_atEnd,
+                                                 search ? &find : nullptr, onLine);
+            if (m_atEnd && used == m_filled) {
+                break;
+            }
+            validated = Refill(used);
+        }
+        if (tentative) {
+            if (!validator.Finish()) {
+                return false;
+            }
+            std::size_t start = 0;
+            for (std::size_t end : heldEnds) {
+                line.clear();
+                decoder.Decode(std::string_view(held.data() + start, end - start), line, true);
+                Deliver(line, m_sink);
+                start = end;
+            }
+        }
+        return true;
+    }
+
+    // UTF-16: the whole text is decoded to units and searched as such.
+    void Units(TextEncoding encoding) {
+        TextDecoder decoder(encoding);
+        std::u16string text;
+        std::u16string_view needle = m_needle;
+        bool all = needle.empty() || !SearchableNeedle(needle);
+        auto find = [&](const char16_t* from, const char16_t* to) -> const char16_t* {
+            std::u16string_view hay(from, static_cast<std::size_t>(to - from));
+            std::size_t at = hay.find(needle);
+            return at == std::u16string_view::npos ? nullptr : from + at;
+        };
+        std::u16string line;
+        std::function<void(const char16_t*, std::size_t)> onLine =
+            [&](const char16_t* s, std::size_t n) {
+                line.assign(s, n);
+                Deliver(line, m_sink);
+            };
+        for (;;) {
+            std::size_t used = decoder.Decode(std::string_view(m_buffer.data(), m_filled), text,
+                                              m_atEnd);
+            std::size_t done = ForEachLine<char16_t>(text.data(), text.size(), m_atEnd,
+                                                     all ? nullptr : &find, onLine);
+            text.erase(0, done);
+            if (m_atEnd) {
+                break;
+            }
+            Refill(used);
+        }
+    }
+
+    ByteSource m_source;
+    std::u16string_view m_needle;
+    const TextFileScanner::LineSink& m_sink;
+    std::string m_buffer;
+    std::size_t m_filled = 0;
+    bool m_atEnd = false;
+};
+
+} // namespace
+
+bool TextFileScanner::Scan(const WCHAR* cePath, std::u16string_view needle,
+                           const LineSink& sink) {
+    int fd = OpenForReading(cePath);
+    if (fd < 0) {
+        return false;
+    }
+    ce::Scan scan(fd, needle, sink);
+    scan.Run();
+    return true;
+}
+
+} // namespace ce

@@ -1,0 +1,197 @@
+#include "crt/TextReader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <unistd.h>
+#include <unordered_set>
+
+#include "crt/FileAccess.h"
+#include "kernel/Utf.h"
+#include "kernel/WinBase.h"
+
+namespace ce {
+
+namespace {
+
+std::mutex& RegistryLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::unordered_set<FILE*>& Registry() {
+    static std::unordered_set<FILE*> streams;
+    return streams;
+}
+
+// The encoding of a regular file, read ahead and rewound; BOM bytes are skipped.
+bool DetectFromFile(int fd, TextEncoding& encoding) {
+    char head[3];
+    ssize_t n = pread(fd, head, sizeof head, 0);
+    if (n < 0) {
+        return false;
+    }
+    std::size_t bom = DetectBom(std::string_view(head, static_cast<std::size_t>(n)), encoding);
+    if (bom) {
+        return lseek(fd, static_cast<off_t>(bom), SEEK_SET) >= 0;
+    }
+    Utf8Validator validator;
+    std::string chunk(1 << 20, '\0');
+    off_t offset = 0;
+    for (;;) {
+        ssize_t got = pread(fd, chunk.data(), chunk.size(), offset);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        offset += got;
+        if (!validator.Feed(chunk.data(), static_cast<std::size_t>(got))) {
+            break;
+        }
+    }
+    encoding = validator.Finish() ? TextEncoding::Utf8 : TextEncoding::Cp949;
+    return true;
+}
+
+} // namespace
+
+TextEncoding TextReader::GuessEncoding(const char* data, std::size_t size) {
+    return IsValidUtf8(data, size) ? TextEncoding::Utf8 : TextEncoding::Cp949;
+}
+
+FILE* TextReader::Open(const WCHAR* cePath) {
+    int fd = OpenForReading(cePath);
+    if (fd < 0) {
+        return nullptr;
+    }
+    unsigned long long size = 0;
+    TextEncoding encoding = TextEncoding::Utf8;
+    std::string memory;
+    bool inMemory = !IsRegularFile(fd, size);
+    if (inMemory) {
+        // A pipe or device is read once, whole, to learn its encoding.
+        if (!ReadAll(fd, memory)) {
+            SetLastErrorFromErrno(errno);
+            close(fd);
+            return nullptr;
+        }
+        std::size_t bom = DetectBom(memory, encoding);
+        if (bom) {
+            memory.erase(0, bom);
+        } else {
+            encoding = GuessEncoding(memory.data(), memory.size());
+        }
+    } else if (!DetectFromFile(fd, encoding)) {
+        SetLastErrorFromErrno(errno);
+        close(fd);
+        return nullptr;
+    }
+    auto* reader = new TextReader(fd, encoding, std::move(memory), inMemory);
+    cookie_io_functions_t io{};
+    io.read = &TextReader::CookieRead;
+    io.close = &TextReader::CookieClose;
+    FILE* stream = fopencookie(reader, "r", io);
+    if (!stream) {
+        delete reader;
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    std::lock_guard guard(RegistryLock());
+    Registry().insert(stream);
+    reader->m_stream = stream;
+    return stream;
+}
+
+bool TextReader::IsReader(FILE* stream) {
+    std::lock_guard guard(RegistryLock());
+    return Registry().count(stream) != 0;
+}
+
+TextReader::TextReader(int fd, TextEncoding encoding, std::string memory, bool inMemory)
+    : m_fd(fd), m_decoder(encoding), m_memory(std::move(memory)), m_inMemory(inMemory) {}
+
+TextReader::~TextReader() {
+    if (m_fd >= 0) {
+        close(m_fd);
+    }
+}
+
+void TextReader::Emit(const std::u16string& decoded) {
+    for (char16_t c : decoded) {
+        if (m_pendingCr) {
+            m_pendingCr = false;
+            if (c == u'\n') {
+                m_out.push_back(u'\n');
+                continue;
+            }
+            m_out.push_back(u'\r');
+        }
+        if (c == u'\r') {
+            m_pendingCr = true;
+        } else {
+            m_out.push_back(c);
+        }
+    }
+}
+
+bool TextReader::Fill() {
+    while (m_out.empty() && !m_atEnd) {
+        char chunk[65536];
+        std::size_t got = 0;
+        if (m_inMemory) {
+            got = std::min(sizeof chunk, m_memory.size() - m_memoryPos);
+            std::memcpy(chunk, m_memory.data() + m_memoryPos, got);
+            m_memoryPos += got;
+        } else {
+            ssize_t n;
+            do {
+                n = read(m_fd, chunk, sizeof chunk);
+            } while (n < 0 && errno == EINTR);
+            // A read error ends the text as the end of the file would.
+            got = n > 0 ? static_cast<std::size_t>(n) : 0;
+        }
+        m_atEnd = got == 0;
+        m_raw.append(chunk, got);
+        std::u16string decoded;
+        std::size_t used = m_decoder.Decode(m_raw, decoded, m_atEnd);
+        m_raw.erase(0, used);
+        Emit(decoded);
+        if (m_atEnd && m_pendingCr) {
+            m_pendingCr = false;
+            m_out.push_back(u'\r');
+        }
+    }
+    return !m_out.empty();
+}
+
+ssize_t TextReader::CookieRead(void* cookie, char* buffer, std::size_t size) {
+    auto* self = static_cast<TextReader*>(cookie);
+    std::size_t copied = 0;
+    while (copied < size && self->Fill()) {
+        std::size_t available = self->m_out.size() * 2 - self->m_outBytes;
+        std::size_t n = std::min(available, size - copied);
+        std::memcpy(buffer + copied, reinterpret_cast<const char*>(self->m_out.data()) +
+                                         self->m_outBytes, n);
+        copied += n;
+        self->m_outBytes += n;
+        if (self->m_outBytes == self->m_out.size() * 2) {
+            self->m_out.clear();
+            self->m_outBytes = 0;
+        }
+    }
+    return static_cast<ssize_t>(copied);
+}
+
+int TextReader::CookieClose(void* cookie) {
+    auto* self = static_cast<TextReader*>(cookie);
+    {
+        std::lock_guard guard(RegistryLock());
+        Registry().erase(self->m_stream);
+    }
+    delete self;
+    return 0;
+}
+
+} // namespace ce

@@ -1,0 +1,127 @@
+// Rectangles, lines and focus rectangles.
+#include <utility>
+
+#include "gdi/DeviceContext.h"
+#include "gdi/GdiInternal.h"
+#include "gdi/GdiObjectTable.h"
+#include "user/WinUser.h"
+
+using ce::DeviceContext;
+using ce::GdiObjectTable;
+
+namespace {
+
+RECT Ordered(RECT r) {
+    if (r.right < r.left)
+        std::swap(r.left, r.right);
+    if (r.bottom < r.top)
+        std::swap(r.top, r.bottom);
+    return r;
+}
+
+// A brush handle, or a system colour index plus one as FillRect takes it.
+bool BrushColor(HBRUSH brush, COLORREF* color) {
+    auto value = reinterpret_cast<std::uintptr_t>(brush);
+    if (value >= 1 && value <= 32) {
+        *color = GetSysColor(int(value - 1));
+        return true;
+    }
+    return ce::GetBrushColor(brush, color);
+}
+
+const ce::PenInfo* SelectedPen(DeviceContext* dc) {
+    ce::GdiObject* pen = GdiObjectTable::Instance().Find(dc->State().pen);
+    return pen && pen->pen.style != PS_NULL ? &pen->pen : nullptr;
+}
+
+} // namespace
+
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
+    DeviceContext* dc = DeviceContext::Find(hdc);
+    if (!dc)
+        return FALSE;
+    RECT r = dc->ToDevice(Ordered(RECT{left, top, right, bottom}));
+    const ce::PenInfo* pen = SelectedPen(dc);
+    COLORREF brushColor = 0;
+    bool filled = ce::GetBrushColor(static_cast<HBRUSH>(dc->State().brush), &brushColor);
+    // Without an outline Windows fills one pixel less to the right and below.
+    if (!pen) {
+        --r.right;
+        --r.bottom;
+    }
+    if (r.right <= r.left || r.bottom <= r.top || (!pen && !filled))
+        return TRUE;
+    if (ce::IPaintSurface* s = dc->Prepare())
+        s->Rectangle(r, pen, filled ? &brushColor : nullptr);
+    return TRUE;
+}
+
+BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT previous) {
+    DeviceContext* dc = DeviceContext::Find(hdc);
+    if (!dc)
+        return FALSE;
+    if (previous)
+        *previous = dc->State().position;
+    dc->State().position = POINT{x, y};
+    return TRUE;
+}
+
+BOOL LineTo(HDC hdc, int x, int y) {
+    DeviceContext* dc = DeviceContext::Find(hdc);
+    if (!dc)
+        return FALSE;
+    POINT from = dc->State().position;
+    dc->State().position = POINT{x, y};
+    const ce::PenInfo* pen = SelectedPen(dc);
+    if (!pen)
+        return TRUE;
+    if (ce::IPaintSurface* s = dc->Prepare())
+        s->Line(dc->ToDevice(from.x, from.y), dc->ToDevice(x, y), *pen);
+    return TRUE;
+}
+
+int FillRect(HDC hdc, LPCRECT rect, HBRUSH brush) {
+    DeviceContext* dc = DeviceContext::Find(hdc);
+    COLORREF color = 0;
+    if (!dc || !rect || !BrushColor(brush, &color))
+        return 0;
+    RECT r = dc->ToDevice(*rect);
+    if (r.right <= r.left || r.bottom <= r.top)
+        return 1;
+    if (ce::IPaintSurface* s = dc->Prepare())
+        s->FillRect(r, color);
+    return 1;
+}
+
+int FrameRect(HDC hdc, LPCRECT rect, HBRUSH brush) {
+    DeviceContext* dc = DeviceContext::Find(hdc);
+    COLORREF color = 0;
+    if (!dc || !rect || !BrushColor(brush, &color))
+        return 0;
+    RECT r = dc->ToDevice(*rect);
+    if (r.right <= r.left || r.bottom <= r.top)
+        return 1;
+    if (ce::IPaintSurface* s = dc->Prepare()) {
+        s->FillRect(RECT{r.left, r.top, r.right, r.top + 1}, color);
+        if (r.bottom - r.top > 1)
+            s->FillRect(RECT{r.left, r.bottom - 1, r.right, r.bottom}, color);
+        if (r.bottom - r.top > 2) {
+            s->FillRect(RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1}, color);
+            if (r.right - r.left > 1)
+                s->FillRect(RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1}, color);
+        }
+    }
+    return 1;
+}
+
+BOOL DrawFocusRect(HDC hdc, LPCRECT rect) {
+    DeviceContext* dc = DeviceContext::Find(hdc);
+    if (!dc || !rect)
+        return FALSE;
+    RECT r = dc->ToDevice(*rect);
+    if (r.right <= r.left || r.bottom <= r.top)
+        return TRUE;
+    if (ce::IPaintSurface* s = dc->Prepare())
+        s->DrawFocusRect(r);
+    return TRUE;
+}

@@ -1,0 +1,79 @@
+#include <cerrno>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <time.h>
+#include <unistd.h>
+
+#include "kernel/CePath.h"
+#include "kernel/WinBase.h"
+
+namespace {
+
+thread_local DWORD t_lastError = ERROR_SUCCESS;
+
+// The executable's module token: any non-null value, the same for the whole run.
+char g_moduleToken;
+
+} // namespace
+
+DWORD GetLastError() { return t_lastError; }
+
+void SetLastError(DWORD error) { t_lastError = error; }
+
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) {
+    if (module && module != reinterpret_cast<HMODULE>(&g_moduleToken)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    if (!buffer || size == 0) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    std::string native(4096, '\0');
+    ssize_t n = readlink("/proc/self/exe", native.data(), native.size());
+    if (n <= 0) {
+        buffer[0] = 0;
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return 0;
+    }
+    native.resize(static_cast<std::size_t>(n));
+    std::u16string path = ce::NativeToCePath(native);
+    if (path.size() >= size) {
+        // As Windows does: truncated and terminated, the full size returned.
+        path.copy(buffer, size - 1);
+        buffer[size - 1] = 0;
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return size;
+    }
+    path.copy(buffer, path.size());
+    buffer[path.size()] = 0;
+    SetLastError(ERROR_SUCCESS);
+    return static_cast<DWORD>(path.size());
+}
+
+HINSTANCE GetModuleHandleW(LPCWSTR name) {
+    if (name) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    return reinterpret_cast<HINSTANCE>(&g_moduleToken);
+}
+
+void Sleep(DWORD milliseconds) {
+    if (milliseconds == INFINITE) {
+        for (;;) {
+            pause();
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+DWORD GetTickCount() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<DWORD>(static_cast<unsigned long long>(ts.tv_sec) * 1000ULL +
+                              static_cast<unsigned long long>(ts.tv_nsec) / 1000000ULL);
+}
+
+DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }

@@ -1,0 +1,399 @@
+#include "kernel/Utf.h"
+
+#include <cstdint>
+#include <algorithm>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace ce {
+
+namespace {
+
+// Length of the sequence a lead byte starts, and the range of its second byte; 0 if invalid.
+struct Lead {
+    unsigned char length;
+    unsigned char lo;
+    unsigned char hi;
+};
+
+constexpr Lead LeadOf(unsigned char b) {
+    if (b < 0x80) {
+        return {1, 0, 0};
+    }
+    if (b >= 0xC2 && b <= 0xDF) {
+        return {2, 0x80, 0xBF};
+    }
+    if (b == 0xE0) {
+        return {3, 0xA0, 0xBF};
+    }
+    if (b == 0xED) {
+        return {3, 0x80, 0x9F};
+    }
+    if (b >= 0xE1 && b <= 0xEF) {
+        return {3, 0x80, 0xBF};
+    }
+    if (b == 0xF0) {
+        return {4, 0x90, 0xBF};
+    }
+    if (b >= 0xF1 && b <= 0xF3) {
+        return {4, 0x80, 0xBF};
+    }
+    if (b == 0xF4) {
+        return {4, 0x80, 0x8F};
+    }
+    return {0, 0, 0};
+}
+
+struct LeadTable {
+    Lead entries[256];
+    constexpr LeadTable() : entries() {
+        for (int i = 0; i < 256; ++i) {
+            entries[i] = LeadOf(static_cast<unsigned char>(i));
+        }
+    }
+};
+constexpr LeadTable kLeads;
+
+} // namespace
+
+std::size_t DecodeUtf8(std::string_view in, std::u16string& out, bool atEnd) {
+    const auto* start = reinterpret_cast<const unsigned char*>(in.data());
+    const auto* p = start;
+    const auto* end = start + in.size();
+    // No byte gives more than one unit (four bytes give two), so this is room enough.
+    const std::size_t base = out.size();
+    out.resize(base + in.size());
+    char16_t* o = out.data() + base;
+    while (p < end) {
+        unsigned b = *p;
+        if (b < 0x80) {
+            *o++ = static_cast<char16_t>(b);
+            ++p;
+            continue;
+        }
+        // Hangul and most of the BMP: three bytes with no special second-byte range.
+        if (b >= 0xE1 && b != 0xED && b <= 0xEF && end - p >= 3 && (p[1] & 0xC0) == 0x80 &&
+            (p[2] & 0xC0) == 0x80) {
+            *o++ = static_cast<char16_t>(((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+            p += 3;
+            continue;
+        }
+        Lead lead = kLeads.entries[b];
+        if (lead.length == 0) {
+            *o++ = kReplacementChar;
+            ++p;
+            continue;
+        }
+        // Take the longest well-formed prefix of the sequence.
+        std::size_t k = 1;
+        std::uint32_t cp = b & (0xFF >> (lead.length + 1));
+        while (k < lead.length && p + k < end) {
+            unsigned char c = p[k];
+            unsigned char lo = k == 1 ? lead.lo : 0x80;
+            unsigned char hi = k == 1 ? lead.hi : 0xBF;
+            if (c < lo || c > hi) {
+                break;
+            }
+            cp = (cp << 6) | (c & 0x3F);
+            ++k;
+        }
+        if (k == lead.length) {
+            if (cp >= 0x10000) {
+                cp -= 0x10000;
+                *o++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+                *o++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+            } else {
+                *o++ = static_cast<char16_t>(cp);
+            }
+            p += k;
+        } else if (p + k == end && !atEnd) {
+            break;
+        } else {
+            *o++ = kReplacementChar;
+            p += k;
+        }
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+    return static_cast<std::size_t>(p - start);
+}
+
+void EncodeUtf8(std::u16string_view in, std::string& out) {
+    const std::size_t n = in.size();
+    // Three bytes a unit at most (a pair gives four for two).
+    const std::size_t base = out.size();
+    out.resize(base + 3 * n);
+    auto* o = reinterpret_cast<unsigned char*>(out.data() + base);
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint32_t c = in[i];
+        if (c < 0x80) {
+            *o++ = static_cast<unsigned char>(c);
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            if (c <= 0xDBFF && i + 1 < n && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (in[i + 1] - 0xDC00);
+                ++i;
+            } else {
+                c = kReplacementChar;
+            }
+        }
+        if (c < 0x800) {
+            *o++ = static_cast<unsigned char>(0xC0 | (c >> 6));
+            *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            *o++ = static_cast<unsigned char>(0xE0 | (c >> 12));
+            *o++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+            *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        } else {
+            *o++ = static_cast<unsigned char>(0xF0 | (c >> 18));
+            *o++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+            *o++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+            *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        }
+    }
+    out.resize(static_cast<std::size_t>(o - reinterpret_cast<unsigned char*>(out.data())));
+}
+
+namespace {
+
+// A shift DFA: a state is the bit offset of its entry in a byte's row, so one step is one shift.
+enum : unsigned {
+    kAccept = 0,
+    kError = 6,
+    kTail1 = 12,
+    kTail2 = 18,
+    kAfterE0 = 24,
+    kAfterED = 30,
+    kTail3 = 36,
+    kAfterF0 = 42,
+    kAfterF4 = 48,
+};
+
+constexpr unsigned NextState(unsigned state, unsigned b) {
+    bool cont = b >= 0x80 && b <= 0xBF;
+    switch (state) {
+    case kAccept:
+        if (b < 0x80) {
+            return kAccept;
+        }
+        if (b >= 0xC2 && b <= 0xDF) {
+            return kTail1;
+        }
+        if (b == 0xE0) {
+            return kAfterE0;
+        }
+        if (b == 0xED) {
+            return kAfterED;
+        }
+        if (b >= 0xE1 && b <= 0xEF) {
+            return kTail2;
+        }
+        if (b == 0xF0) {
+            return kAfterF0;
+        }
+        if (b >= 0xF1 && b <= 0xF3) {
+            return kTail3;
+        }
+        if (b == 0xF4) {
+            return kAfterF4;
+        }
+        return kError;
+    case kTail1:
+        return cont ? kAccept : kError;
+    case kTail2:
+        return cont ? kTail1 : kError;
+    case kTail3:
+        return cont ? kTail2 : kError;
+    case kAfterE0:
+        return b >= 0xA0 && b <= 0xBF ? kTail1 : kError;
+    case kAfterED:
+        return b >= 0x80 && b <= 0x9F ? kTail1 : kError;
+    case kAfterF0:
+        return b >= 0x90 && b <= 0xBF ? kTail2 : kError;
+    case kAfterF4:
+        return b >= 0x80 && b <= 0x8F ? kTail2 : kError;
+    default:
+        return kError;
+    }
+}
+
+struct ShiftTable {
+    std::uint64_t rows[256];
+    constexpr ShiftTable() : rows() {
+        for (unsigned b = 0; b < 256; ++b) {
+            std::uint64_t row = 0;
+            for (unsigned state = 0; state <= kAfterF4; state += 6) {
+                row |= static_cast<std::uint64_t>(NextState(state, b)) << state;
+            }
+            rows[b] = row;
+        }
+    }
+};
+constexpr ShiftTable kShift;
+
+inline std::uint64_t Run(std::uint64_t state, const unsigned char* p, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        state = kShift.rows[p[i]] >> (state & 63);
+    }
+    return state & 63;
+}
+
+
+#if defined(__x86_64__)
+
+// Well-formedness of 32 bytes at a time from the high and low nibbles of each byte and of the
+// one before it, with the three- and four-byte continuation rule on top.
+__attribute__((target("avx2"))) bool CheckBlocks(const unsigned char* p, std::size_t blocks,
+                                                 unsigned char* prevBytes) {
+    constexpr char kTooShort = 1 << 0;
+    constexpr char kTooLong = 1 << 1;
+    constexpr char kOverlong3 = 1 << 2;
+    constexpr char kTooLarge = 1 << 3;
+    constexpr char kSurrogate = 1 << 4;
+    constexpr char kOverlong2 = 1 << 5;
+    constexpr char kTooLarge1000 = 1 << 6;
+    constexpr char kOverlong4 = 1 << 6;
+    constexpr char kTwoConts = static_cast<char>(1 << 7);
+    constexpr char kCarry = kTooShort | kTooLong | kTwoConts;
+#define POSVIA_TABLE(...) _mm256_setr_epi8(__VA_ARGS__, __VA_ARGS__)
+    const __m256i byte1High = POSVIA_TABLE(
+        kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTwoConts,
+        kTwoConts, kTwoConts, kTwoConts, kTooShort | kOverlong2, kTooShort,
+        kTooShort | kOverlong3 | kSurrogate, kTooShort | kTooLarge | kTooLarge1000 | kOverlong4);
+    constexpr char kLarge = kCarry | kTooLarge | kTooLarge1000;
+    const __m256i byte1Low =
+        POSVIA_TABLE(kCarry | kOverlong3 | kOverlong2 | kOverlong4, kCarry | kOverlong2, kCarry,
+                     kCarry, kCarry | kTooLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge,
+                     kLarge, kLarge, kLarge | kSurrogate, kLarge, kLarge);
+    constexpr char kCont = kTooLong | kOverlong2 | kTwoConts;
+    const __m256i byte2High = POSVIA_TABLE(
+        kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
+        kCont | kOverlong3 | kTooLarge1000 | kOverlong4, kCont | kOverlong3 | kTooLarge,
+        kCont | kSurrogate | kTooLarge, kCont | kSurrogate | kTooLarge, kTooShort, kTooShort,
+        kTooShort, kTooShort);
+#undef POSVIA_TABLE
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i third = _mm256_set1_epi8(static_cast<char>(0xE0 - 0x80));
+    const __m256i fourth = _mm256_set1_epi8(static_cast<char>(0xF0 - 0x80));
+    const __m256i high = _mm256_set1_epi8(static_cast<char>(0x80));
+    __m256i prev = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(prevBytes));
+    __m256i error = _mm256_setzero_si256();
+    for (std::size_t i = 0; i < blocks; ++i) {
+        __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
+        __m256i joined = _mm256_permute2x128_si256(prev, in, 0x21);
+        __m256i prev1 = _mm256_alignr_epi8(in, joined, 15);
+        __m256i prev2 = _mm256_alignr_epi8(in, joined, 14);
+        __m256i prev3 = _mm256_alignr_epi8(in, joined, 13);
+        __m256i b1h = _mm256_shuffle_epi8(
+            byte1High, _mm256_and_si256(_mm256_srli_epi16(prev1, 4), nibble));
+        __m256i b1l = _mm256_shuffle_epi8(byte1Low, _mm256_and_si256(prev1, nibble));
+        __m256i b2h =
+            _mm256_shuffle_epi8(byte2High, _mm256_and_si256(_mm256_srli_epi16(in, 4), nibble));
+        __m256i special = _mm256_and_si256(_mm256_and_si256(b1h, b1l), b2h);
+        __m256i must23 = _mm256_and_si256(
+            _mm256_or_si256(_mm256_subs_epu8(prev2, third), _mm256_subs_epu8(prev3, fourth)),
+            high);
+        error = _mm256_or_si256(error, _mm256_xor_si256(must23, special));
+        prev = in;
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(prevBytes), prev);
+    return _mm256_testz_si256(error, error);
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+#else
+
+bool CheckBlocks(const unsigned char*, std::size_t, unsigned char*) { return false; }
+bool HasAvx2() { return false; }
+
+#endif
+
+std::uint64_t RunStates(std::uint64_t state, const unsigned char* p, std::size_t size) {
+    while (size > 0 && state != kError) {
+        std::size_t block = size < (1u << 16) ? size : (1u << 16);
+        // Two independent halves, split before an ASCII byte where a well-formed text is
+        // always between sequences, keep two shift chains in flight.
+        std::size_t mid = block / 2;
+        while (mid < block && p[mid] >= 0x80) {
+            ++mid;
+        }
+        if (block >= 64 && mid < block) {
+            const unsigned char* q = p + mid;
+            std::size_t n1 = mid, n2 = block - mid;
+            std::size_t common = n1 < n2 ? n1 : n2;
+            std::uint64_t s1 = state, s2 = kAccept;
+            for (std::size_t i = 0; i < common; ++i) {
+                s1 = kShift.rows[p[i]] >> (s1 & 63);
+                s2 = kShift.rows[q[i]] >> (s2 & 63);
+            }
+            s1 = Run(s1, p + common, n1 - common);
+            s2 = Run(s2, q + common, n2 - common);
+            state = s1 != kAccept ? std::uint64_t{kError} : s2;
+        } else {
+            state = Run(state, p, block);
+        }
+        p += block;
+        size -= block;
+    }
+    return state;
+}
+
+} // namespace
+
+Utf8Validator::Utf8Validator(bool allowVector) : m_vector(allowVector && HasAvx2()) {}
+
+bool Utf8Validator::Feed(const char* data, std::size_t size) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    if (m_error) {
+        return false;
+    }
+    if (!m_vector) {
+        m_state = RunStates(m_state, p, size);
+        m_error = m_state == kError;
+        return !m_error;
+    }
+    if (m_tailSize) {
+        std::size_t take = std::min(size, sizeof m_tail - m_tailSize);
+        std::memcpy(m_tail + m_tailSize, p, take);
+        m_tailSize += take;
+        p += take;
+        size -= take;
+        if (m_tailSize < sizeof m_tail) {
+            return true;
+        }
+        m_error = !CheckBlocks(m_tail, 1, m_prev);
+        m_tailSize = 0;
+    }
+    std::size_t blocks = size / 32;
+    m_error = m_error || !CheckBlocks(p, blocks, m_prev);
+    m_tailSize = size - blocks * 32;
+    std::memcpy(m_tail, p + blocks * 32, m_tailSize);
+    return !m_error;
+}
+
+bool Utf8Validator::Finish() {
+    if (!m_vector) {
+        return m_state == kAccept;
+    }
+    if (!m_error) {
+        // Zeros after the end show up a sequence left open as too short.
+        std::memset(m_tail + m_tailSize, 0, sizeof m_tail - m_tailSize);
+        m_error = !CheckBlocks(m_tail, 1, m_prev);
+        m_tailSize = 0;
+    }
+    return !m_error;
+}
+
+bool IsValidUtf8(const char* data, std::size_t size) {
+    Utf8Validator v;
+    return v.Feed(data, size) && v.Finish();
+}
+
+} // namespace ce

@@ -1,0 +1,43 @@
+// UTF-8 and UTF-16 conversion steps shared by the kernel and the C run time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ce {
+
+inline constexpr char16_t kReplacementChar = 0xFFFD;
+
+// Appends the UTF-16 of `in` to `out`; each ill-formed subsequence becomes one U+FFFD. Unless
+// atEnd, an incomplete sequence at the end is left for the next call. Returns bytes used.
+std::size_t DecodeUtf8(std::string_view in, std::u16string& out, bool atEnd);
+
+// Appends the UTF-8 of `in` to `out`; an unpaired surrogate becomes U+FFFD.
+void EncodeUtf8(std::u16string_view in, std::string& out);
+
+// Whether every byte belongs to a well-formed UTF-8 sequence.
+bool IsValidUtf8(const char* data, std::size_t size);
+
+// Checks UTF-8 fed in pieces of any size.
+class Utf8Validator {
+  public:
+    // allowVector false keeps to the portable byte-at-a-time check.
+    explicit Utf8Validator(bool allowVector = true);
+
+    // Takes the next bytes; false once the bytes so far cannot be well-formed.
+    bool Feed(const char* data, std::size_t size);
+    // Ends the input: whether everything fed is well-formed, no sequence left open.
+    bool Finish();
+
+  private:
+    bool m_vector;
+    bool m_error = false;
+    std::uint64_t m_state = 0;
+    unsigned char m_prev[32] = {};
+    unsigned char m_tail[32] = {};
+    std::size_t m_tailSize = 0;
+};
+
+} // namespace ce

@@ -1,0 +1,27 @@
+// What the program includes: the platform and the class library.
+#pragma once
+
+#include "Windows.h"
+
+#include "mfc/AfxMessageBox.h"
+#include "mfc/AfxMsgMap.h"
+#include "mfc/CBrush.h"
+#include "mfc/CButton.h"
+#include "mfc/CClientDC.h"
+#include "mfc/CCmdTarget.h"
+#include "mfc/CComboBox.h"
+#include "mfc/CDC.h"
+#include "mfc/CDataExchange.h"
+#include "mfc/CDialog.h"
+#include "mfc/CFont.h"
+#include "mfc/CGdiObject.h"
+#include "mfc/CHeaderCtrl.h"
+#include "mfc/CListCtrl.h"
+#include "mfc/CObject.h"
+#include "mfc/CPaintDC.h"
+#include "mfc/CPen.h"
+#include "mfc/CRect.h"
+#include "mfc/CStatic.h"
+#include "mfc/CString.h"
+#include "mfc/CWinApp.h"
+#include "mfc/CWnd.h"

@@ -1,0 +1,26 @@
+// Wrapper of the combo box control; a dialog's combo box is GetDlgItem<CComboBox>(id).
+#pragma once
+
+#include "mfc/CWnd.h"
+
+class CComboBox : public CWnd {
+  public:
+    CComboBox() = default;
+
+    int GetCount() const;
+    int GetCurSel() const;
+    int SetCurSel(int index);
+    int GetLBTextLen(int index) const;
+    int GetLBText(int index, LPTSTR buffer) const;
+    void GetLBText(int index, CString& text) const;
+    int AddString(LPCTSTR text);
+    int InsertString(int index, LPCTSTR text);
+    int DeleteString(UINT index);
+    void ResetContent();
+    int FindStringExact(int startAfter, LPCTSTR text) const;
+    BOOL LimitText(int maxChars);
+    void ShowDropDown(BOOL show = TRUE);
+    BOOL GetDroppedState() const;
+    DWORD GetEditSel() const;
+    BOOL SetEditSel(int start, int end);
+};

@@ -1,0 +1,14 @@
+// A font wrapper.
+#pragma once
+
+#include "mfc/CGdiObject.h"
+
+class CFont : public CGdiObject {
+  public:
+    CFont() = default;
+
+    operator HFONT() const { return static_cast<HFONT>(m_hObject); }
+    BOOL CreateFontIndirectW(const LOGFONTW* lf);
+    int GetLogFont(LOGFONTW* lf) const;
+    static CFont* FromHandle(HFONT font);
+};

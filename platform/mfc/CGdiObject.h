@@ -1,0 +1,23 @@
+// A GDI object owned by its wrapper: deleted with it unless detached.
+#pragma once
+
+#include "gdi/WinGdi.h"
+#include "mfc/CObject.h"
+
+class CGdiObject : public CObject {
+  public:
+    CGdiObject() = default;
+    ~CGdiObject() override;
+
+    HGDIOBJ m_hObject = NULL;
+
+    operator HGDIOBJ() const { return m_hObject; }
+    HGDIOBJ GetSafeHandle() const { return m_hObject; }
+    BOOL Attach(HGDIOBJ object);
+    HGDIOBJ Detach();
+    BOOL DeleteObject();
+    int GetObjectW(int size, LPVOID buffer) const;
+
+    // A temporary wrapper that does not own the object; valid while the calling handler runs.
+    static CGdiObject* FromHandle(HGDIOBJ object);
+};

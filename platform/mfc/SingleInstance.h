@@ -1,0 +1,56 @@
+// One copy of an executable at a time: a named mutex, and a local socket through which a
+// running copy is asked to come to the front.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "kernel/WinDef.h"
+
+namespace ce {
+
+class SingleInstance {
+  public:
+    // name: the mutex name, the executable's path with its backslashes turned into slashes.
+    explicit SingleInstance(std::u16string name);
+    ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
+
+    // The mutex name of the running executable (GetModuleFileNameW, at most 260 characters).
+    static std::u16string NameOfThisExecutable();
+
+    // Creates the mutex, held until the process ends; TRUE when it existed already.
+    bool AlreadyRunning();
+    // One look for the running copy: true when it was found and asked to come to the front.
+    bool AskRunningCopyToFront();
+    // The start-up rule: false when a running copy was found (this copy should end).
+    // Up to `looks` looks, with waitMs after each that finds nothing.
+    bool Claim(int looks = 3, DWORD waitMs = 1000);
+
+    // Answers other copies from the UI thread's wait; bringToFront runs for each request.
+    bool Listen(std::function<void()> bringToFront);
+    void StopListening();
+    bool IsListening() const { return m_listenFd >= 0; }
+
+    // Where the socket lives: a directory only this user can enter.
+    std::string SocketPath() const;
+
+  private:
+    void ServeRequests();
+
+    std::u16string m_name;
+    HANDLE m_mutex = NULL;
+    int m_listenFd = -1;
+    bool m_existed = false;
+    std::string m_boundPath;
+    unsigned long m_boundDev = 0;
+    unsigned long m_boundIno = 0;
+    std::function<void()> m_bringToFront;
+};
+
+// Brings a top-level window and the windows it owns to the front, activating the topmost
+// enabled one.
+void BringWindowFamilyToFront(HWND window);
+
+} // namespace ce

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "crt/TestFiles.h"
+#include "kernel/CePath.h"
+#include "kernel/NamedMutex.h"
+#include "kernel/Utf.h"
+#include "kernel/WinBase.h"
+
+namespace {
+
+TEST(CePath, MapsBetweenNativeAndCeNamespaces) {
+    EXPECT_EQ(ce::NativeToCePath("/home/a/posvia/posvia"), u"\\home\\a\\posvia\\posvia");
+    EXPECT_EQ(ce::CeToNativePath(u"\\home\\a\\posvia\\posvia"), "/home/a/posvia/posvia");
+    EXPECT_EQ(ce::NativeToCePath("/tmp/우편/x.csv"), u"\\tmp\\우편\\x.csv");
+    EXPECT_EQ(ce::CeToNativePath(u"\\tmp\\우편\\x.csv"), "/tmp/우편/x.csv");
+    EXPECT_EQ(ce::CeToNativePath(u"data\\posvia.csv"), "data/posvia.csv");
+}
+
+TEST(Utf, ConvertsBothWaysAndReplacesWhatIsIllFormed) {
+    EXPECT_EQ(ce::Utf8ToUtf16("\xEC\x97\xAD\xEC\x82\xBC"), u"역삼");
+    EXPECT_EQ(ce::Utf16ToUtf8(u"역삼 \U0001F600"), "\xEC\x97\xAD\xEC\x82\xBC \xF0\x9F\x98\x80");
+    EXPECT_EQ(ce::Utf8ToUtf16("\xF0\x9F\x98\x80"), u"\U0001F600");
+    // Overlong, surrogate, truncated and stray bytes: one U+FFFD per ill-formed part.
+    EXPECT_EQ(ce::Utf8ToUtf16("a\xC0\x80z"), u"a\uFFFD\uFFFDz");
+    EXPECT_EQ(ce::Utf8ToUtf16("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");
+    EXPECT_EQ(ce::Utf8ToUtf16("\xE2\x82"), u"\uFFFD");
+    EXPECT_EQ(ce::Utf8ToUtf16("\xE2\x82z"), u"\uFFFDz");
+    EXPECT_EQ(ce::Utf8ToUtf16("\x80\xBF"), u"\uFFFD\uFFFD");
+    EXPECT_EQ(ce::Utf8ToUtf16("\xF4\x90\x80\x80"), u"\uFFFD\uFFFD\uFFFD\uFFFD");
+    EXPECT_EQ(ce::Utf16ToUtf8(std::u16string(1, char16_t(0xD800)) + u"x"), "\xEF\xBF\xBDx");
+}
+
+TEST(Utf, ValidatorAgreesWithTheDecoderAcrossPieces) {
+    const char* samples[] = {"plain ascii", "\xEA\xB0\x80,\xEB\x82\x98\n", "\xF0\x9F\x98\x80",
+                             "\xE0\xA0\x80", "\xED\x9F\xBF",  "\xC0\x80",
+                             "\xED\xA0\x80", "\xE2\x82",     "\xF4\x90\x80\x80",
+                             "abc\xFF",      "\xEF\xBB\xBF"};
+    for (const char* s : samples) {
+        std::string text(s);
+        // Long enough for the two-lane path, with the sample in the middle and at the end.
+        std::string big = std::string(200, 'x') + text + std::string(100, '\xEA') + "\n" + text;
+        for (const std::string& t : {text, big}) {
+            std::u16string decoded = ce::Utf8ToUtf16(t);
+            bool wellFormed = decoded.find(u'\uFFFD') == std::u16string::npos ||
+                              t.find("\xEF\xBF\xBD") != std::string::npos;
+            EXPECT_EQ(ce::IsValidUtf8(t.data(), t.size()), wellFormed) << t;
+            for (std::size_t cut = 0; cut <= t.size(); cut += 7) {
+                for (bool vector : {false, true}) {
+                    ce::Utf8Validator v(vector);
+                    v.Feed(t.data(), cut);
+                    v.Feed(t.data() + cut, t.size() - cut);
+                    EXPECT_EQ(v.Finish(), wellFormed) << t << " cut " << cut << " " << vector;
+                }
+            }
+        }
+    }
+}
+
+// Every sequence of up to four bytes drawn from the bytes that matter, at every offset of a
+// 32-byte block, against the decoder's verdict.
+TEST(Utf, ValidatorAgreesOnEveryShortSequence) {
+    const unsigned char edges[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF,
+                                   0xC0, 0xC1, 0xC2, 0xDF, 0xE0, 0xE1, 0xEC, 0xED, 0xEE,
+                                   0xEF, 0xF0, 0xF1, 0xF3, 0xF4, 0xF5, 0xFF};
+    int mismatches = 0;
+    std::string seq;
+    auto verdict = [](const std::string& t, bool vector, std::size_t piece) {
+        ce::Utf8Validator v(vector);
+        for (std::size_t at = 0; at < t.size(); at += piece) {
+            v.Feed(t.data() + at, std::min(piece, t.size() - at));
+        }
+        return v.Finish();
+    };
+    auto check = [&] {
+        for (std::size_t offset : {0u, 13u, 29u, 30u, 31u}) {
+            // Closed by ASCII, and left open at the very end.
+            std::string closed = std::string(offset, 'a') + seq + std::string(40, 'b');
+            std::string open = std::string(offset, 'a') + seq;
+            for (const std::string& t : {closed, open}) {
+                bool wellFormed = ce::Utf8ToUtf16(t).find(u'\uFFFD') == std::u16string::npos;
+                for (bool vector : {false, true}) {
+                    for (std::size_t piece : {1000u, 5u}) {
+                        mismatches += verdict(t, vector, piece) != wellFormed ? 1 : 0;
+                    }
+                }
+            }
+        }
+    };
+    for (unsigned char a : edges) {
+        for (unsigned char b : edges) {
+            for (unsigned char c : edges) {
+                seq = {char(a), char(b), char(c)};
+                check();
+                for (unsigned char d : {0x41, 0x80, 0xBF, 0xC2, 0xE0, 0xF0}) {
+                    seq = {char(a), char(b), char(c), char(d)};
+                    check();
+                }
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST(ModuleFile, IsTheExecutableInTheCeNamespace) {
+    char native[4096];
+    ssize_t n = readlink("/proc/self/exe", native, sizeof native);
+    ASSERT_GT(n, 0);
+    std::u16string expected = ce::NativeToCePath(std::string(native, static_cast<std::size_t>(n)));
+    char16_t buffer[MAX_PATH + 1];
+    DWORD length = GetModuleFileNameW(NULL, buffer, MAX_PATH);
+    ASSERT_LT(expected.size(), static_cast<std::size_t>(MAX_PATH));
+    EXPECT_EQ(length, expected.size());
+    EXPECT_EQ(std::u16string(buffer), expected);
+    EXPECT_EQ(buffer[0], u'\\');
+    EXPECT_EQ(GetModuleFileNameW(GetModuleHandleW(NULL), buffer, MAX_PATH), length);
+
+    char16_t small[5];
+    EXPECT_EQ(GetModuleFileNameW(NULL, small, 5), 5u);
+    EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+    EXPECT_EQ(std::u16string(small), expected.substr(0, 4));
+    EXPECT_NE(GetModuleHandleW(NULL), nullptr);
+}
+
+TEST(LastError, IsKeptPerThread) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    std::thread([] { EXPECT_EQ(GetLastError(), ERROR_SUCCESS); }).join();
+    SetLastError(ERROR_SUCCESS);
+}
+
+class NamedMutexTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* old = std::getenv("XDG_RUNTIME_DIR");
+        m_old = old ? old : "";
+        m_hadOld = old != nullptr;
+        setenv("XDG_RUNTIME_DIR", m_dir.Path().c_str(), 1);
+    }
+    void TearDown() override {
+        if (m_hadOld) {
+            setenv("XDG_RUNTIME_DIR", m_old.c_str(), 1);
+        } else {
+            unsetenv("XDG_RUNTIME_DIR");
+        }
+    }
+    test::TempDir m_dir;
+    std::string m_old;
+    bool m_hadOld = false;
+};
+
+// Whether a child process finds the mutex taken.
+bool TakenInOtherProcess(const char16_t* name) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        HANDLE h = CreateMutexW(NULL, FALSE, name);
+        _exit(h && GetLastError() == ERROR_ALREADY_EXISTS ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(NamedMutexTest, SecondCreatorLearnsItExists) {
+    const char16_t* name = u"\\home\\a\\posvia\\posvia";
+    EXPECT_FALSE(TakenInOtherProcess(name));
+    HANDLE first = CreateMutexW(NULL, FALSE, name);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    EXPECT_TRUE(TakenInOtherProcess(name));
+    EXPECT_FALSE(TakenInOtherProcess(u"\\home\\a\\other\\posvia"));
+
+    HANDLE again = CreateMutexW(NULL, FALSE, name);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    EXPECT_TRUE(CloseHandle(again));
+    EXPECT_TRUE(TakenInOtherProcess(name));
+
+    EXPECT_TRUE(CloseHandle(first));
+    EXPECT_FALSE(TakenInOtherProcess(name));
+    EXPECT_FALSE(CloseHandle(first));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+}
+
+TEST_F(NamedMutexTest, LockFileIsPrivateAndNamedSafely) {
+    const char16_t* name = u"\\a/b\\..\\c d";
+    HANDLE h = CreateMutexW(NULL, FALSE, name);
+    ASSERT_NE(h, nullptr);
+    std::string file = m_dir.Path(ce::NamedMutex::LockFileName(name));
+    EXPECT_EQ(ce::NamedMutex::LockFileName(name).find('/'), std::string::npos);
+    struct stat st;
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_NE(ce::NamedMutex::LockFileName(u"ab"), ce::NamedMutex::LockFileName(u"a_b"));
+    CloseHandle(h);
+}
+
+TEST_F(NamedMutexTest, FallsBackToAPrivateTmpFolder) {
+    unsetenv("XDG_RUNTIME_DIR");
+    std::string dir = ce::NamedMutex::LockDirectory();
+    EXPECT_EQ(dir, "/tmp/posvia-" + std::to_string(geteuid()));
+    struct stat st;
+    ASSERT_EQ(stat(dir.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(Time, TickCountAdvancesWithSleep) {
+    DWORD before = GetTickCount();
+    Sleep(20);
+    DWORD elapsed = GetTickCount() - before;
+    EXPECT_GE(elapsed, 19u);
+    EXPECT_EQ(GetCurrentProcessId(), static_cast<DWORD>(getpid()));
+}
+
+} // namespace

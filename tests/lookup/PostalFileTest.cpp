@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "crt/TestFiles.h"
+#include "crt/TextDecoder.h"
+#include "kernel/CePath.h"
+#include "lookup/LookupFixture.h"
+
+namespace {
+
+using test::Outcome;
+using test::Row;
+using test::RunSearch;
+using test::Way;
+
+const std::u16string kNoMatch = u"존재하지 않는 동입니다!";
+
+// The same text in each of the encodings a data file may come in.
+enum class Form { Utf8, Utf8Bom, Utf16Le, Utf16Be, Cp949, CrLf };
+const Form kForms[] = {Form::Utf8,    Form::Utf8Bom, Form::Utf16Le,
+                       Form::Utf16Be, Form::Cp949,   Form::CrLf};
+
+std::string Encode(const std::string& utf8, Form form) {
+    std::u16string text = ce::Utf8ToUtf16(utf8);
+    std::string out;
+    switch (form) {
+    case Form::Utf8:
+        return utf8;
+    case Form::Utf8Bom:
+        return "\xEF\xBB\xBF" + utf8;
+    case Form::Utf16Le:
+        out = "\xFF\xFE";
+        ce::TextDecoder(ce::TextEncoding::Utf16LE).Encode(text, out);
+        return out;
+    case Form::Utf16Be:
+        out = "\xFE\xFF";
+        ce::TextDecoder(ce::TextEncoding::Utf16BE).Encode(text, out);
+        return out;
+    case Form::Cp949:
+        EXPECT_TRUE(ce::TextDecoder(ce::TextEncoding::Cp949).Encode(text, out));
+        return out;
+    case Form::CrLf:
+        for (char c : utf8) {
+            if (c == '\n') {
+                out += '\r';
+            }
+            out += c;
+        }
+        return out;
+    }
+    return out;
+}
+
+// Search and the line-by-line reading give the same outcome; that outcome is returned.
+Outcome BothWays(const std::u16string& path, const std::u16string& query) {
+    Outcome fast = RunSearch(path, query, Way::Fast);
+    Outcome byLine = RunSearch(path, query, Way::ByLine);
+    EXPECT_EQ(fast, byLine) << "query " << ce::Utf16ToUtf8(query);
+    return fast;
+}
+
+struct LineCase {
+    const char* name;
+    std::u16string query;
+    std::vector<Row> rows;
+};
+
+const std::u16string kLongAddress = u"서울 강남구 역삼동 (" + std::u16string(58, u'가');
+
+const LineCase kLineCases[] = {
+    {"SubstringOfEveryKind",
+     u"역삼",
+     {{u"135-080", u"서울 강남구 역삼동 (1∼6동)"},
+      {u"135-081", u"서울 강남구 역삼1동 736∼740"},
+      {u"135-082", u"서울 강남구 역삼2동 1∼5"},
+      {u"13508 서", u" 강남구 역삼3동 1"},
+      {u"135-083", u"서울 강남구 역삼 4동 "},
+      {u"135-084", kLongAddress},
+      {u"135-085", u"서울 강남구 역삼5동 끝"},
+      {u"135-090", u"서울 강남구 역삼9동 9"}}},
+    {"WholeField", u"역삼동", {{u"135-080", u"서울 강남구 역삼동 (1∼6동)"}, {u"135-084", kLongAddress}}},
+    {"TrailingBlankNeedsABlank", u"역삼 ", {{u"135-083", u"서울 강남구 역삼 4동 "}}},
+    {"CaseSensitive", u"Yeok", {{u"135-087", u"서울 강남구 Yeoksam "}}},
+    {"OtherFieldsDoNotCount", u"강남구", {}},
+    {"NothingLowerCase", u"yeok", {}},
+    {"Dong",
+     u"동",
+     {{u"135-080", u"서울 강남구 역삼동 (1∼6동)"},
+      {u"135-081", u"서울 강남구 역삼1동 736∼740"},
+      {u"135-082", u"서울 강남구 역삼2동 1∼5"},
+      {u"13508 서", u" 강남구 역삼3동 1"},
+      {u"135-083", u"서울 강남구 역삼 4동 "},
+      {u"135-084", kLongAddress},
+      {u"135-085", u"서울 강남구 역삼5동 끝"},
+      {u"135-086", u"부산 해운대구 우동 "},
+      {u"135-090", u"서울 강남구 역삼9동 9"}}},
+};
+
+class LineKinds : public ::testing::TestWithParam<std::tuple<Form, LineCase>> {};
+
+TEST_P(LineKinds, RowsAsTheLineBufferGivesThem) {
+    auto [form, c] = GetParam();
+    std::string fixture = test::ReadBytes(POSVIA_TEST_DATA "/lines.csv");
+    ASSERT_FALSE(fixture.empty());
+    test::TempDir dir;
+    dir.Write("posvia.csv", Encode(fixture, form));
+    Outcome outcome = BothWays(dir.CePath("posvia.csv"), c.query);
+    EXPECT_EQ(outcome.rows, c.rows);
+    EXPECT_EQ(outcome.result, c.rows.empty() ? FALSE : TRUE);
+    EXPECT_EQ(outcome.messages,
+              c.rows.empty() ? std::vector<std::u16string>{kNoMatch} : std::vector<std::u16string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixture, LineKinds,
+                         ::testing::Combine(::testing::ValuesIn(kForms),
+                                            ::testing::ValuesIn(kLineCases)),
+                         [](const auto& info) {
+                             const char* forms[] = {"Utf8",    "Utf8Bom", "Utf16Le",
+                                                    "Utf16Be", "Cp949",   "CrLf"};
+                             return std::string(forms[int(std::get<0>(info.param))]) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+TEST(NationalData, BothEncodingsGiveTheRowsOfTheLineBuffer) {
+    std::string utf8 = test::ReadBytes(POSVIA_SOURCE_DIR "/data/posvia.csv");
+    ASSERT_GT(utf8.size(), 1000000u);
+    test::TempDir dir;
+    dir.Write("utf8.csv", utf8);
+    dir.Write("cp949.csv", Encode(utf8, Form::Cp949));
+    const std::u16string queries[] = {u"역삼", u"동", u"1", u"가", u"읍", u"면", u"리",
+                                      u"신사", u"2가", u"∼", u"없는동네"};
+    for (const char* name : {"utf8.csv", "cp949.csv"}) {
+        for (const auto& query : queries) {
+            Outcome outcome = BothWays(dir.CePath(name), query);
+            if (query == u"역삼") {
+                EXPECT_EQ(outcome.rows.size(), 97u);
+                EXPECT_EQ(outcome.rows.front(), (Row{u"135-984", u"서울 강남구 역삼1동 "}));
+            }
+            if (query == u"없는동네") {
+                EXPECT_EQ(outcome.messages, std::vector<std::u16string>{kNoMatch});
+            }
+        }
+    }
+}
+
+// Lines made of pieces that matter to the reading: separators, line ends, NULs, bytes that
+// do not decode, lead bytes left alone, characters beyond the BMP, long runs.
+std::string RandomText(std::mt19937& random, bool valid) {
+    const std::vector<std::string> pieces = {"역", "삼", "동", ",", ",", ",", " ", "a", "1",
+                                             "\r", "\n", "\r\n", std::string(1, '\0'),
+                                             "\xF0\x9F\x98\x80", "135-806,"};
+    const std::vector<std::string> bad = {"\xFF", "\xB0", "\xED\xA0\x80", "\xC0"};
+    std::string text;
+    int lines = std::uniform_int_distribution<int>(0, 60)(random);
+    for (int i = 0; i < lines; ++i) {
+        int tokens = std::uniform_int_distribution<int>(0, i % 9 == 0 ? 120 : 25)(random);
+        for (int t = 0; t < tokens; ++t) {
+            if (!valid && std::uniform_int_distribution<int>(0, 40)(random) == 0) {
+                text += bad[random() % bad.size()];
+            } else {
+                text += pieces[random() % pieces.size()];
+            }
+        }
+        if (std::uniform_int_distribution<int>(0, 10)(random) != 0) {
+            text += "\n";
+        }
+    }
+    return text;
+}
+
+TEST(RandomFiles, SearchAlwaysGivesTheRowsOfTheLineBuffer) {
+    std::mt19937 random(20240611);
+    test::TempDir dir;
+    const std::u16string queries[] = {u"역삼", u"삼", u"동", u"a", u"1", u" ", u"\U0001F600",
+                                      u"\uFFFD", u"\r", u"삼 ", u"a\n"};
+    for (int round = 0; round < 120; ++round) {
+        bool valid = round % 3 != 0;
+        std::string text = RandomText(random, valid);
+        std::string bytes;
+        switch (round % 6) {
+        case 0:
+        case 1:
+        case 2:
+            bytes = text;
+            break;
+        case 3:
+            bytes = "\xEF\xBB\xBF" + text;
+            break;
+        case 4:
+            bytes = Encode(text, Form::Utf16Le);
+            break;
+        default:
+            bytes = Encode(text, Form::Utf16Be) + (round % 12 == 5 ? "\x41" : "");
+            break;
+        }
+        dir.Write("posvia.csv", bytes);
+        for (const auto& query : queries) {
+            BothWays(dir.CePath("posvia.csv"), query);
+        }
+    }
+}
+
+TEST(LargeFiles, MatchesAcrossReadBlocksAndLateCp949) {
+    test::TempDir dir;
+    std::string text;
+    for (int i = 0; text.size() < (3u << 20); ++i) {
+        text += "135-" + std::to_string(100 + i % 900) + ",서울,강남구," +
+                (i % 7 == 0 ? "역삼" : "개포") + std::to_string(i % 10) + "동," +
+                std::string(static_cast<std::size_t>(i % 90), 'x') + "\n";
+    }
+    dir.Write("utf8.csv", text);
+    Outcome outcome = BothWays(dir.CePath("utf8.csv"), u"역삼");
+    EXPECT_GT(outcome.rows.size(), 1000u);
+    // One CP949 character at the very end makes all of it CP949.
+    dir.Write("late.csv", text + "135-999,서울,강남구,\xBF\xAA\xBB\xEF\xB5\xBF,\n");
+    outcome = BothWays(dir.CePath("late.csv"), u"역삼동");
+    EXPECT_EQ(outcome.rows, (std::vector<Row>{{u"135-999", u"서울 강남구 역삼동 "}}));
+    dir.Write("utf16.csv", Encode(text, Form::Utf16Le));
+    BothWays(dir.CePath("utf16.csv"), u"역삼");
+}
+
+TEST(BadInput, MegabyteLineNulsAndOddUtf16) {
+    test::TempDir dir;
+    std::string longLine = "135-001,서울,강남구,역삼동,";
+    while (longLine.size() < (1u << 20)) {
+        longLine += "135-002,서울,강남구,역삼동,";
+    }
+    dir.Write("long.csv", longLine + "\n135-003,서울,강남구,역삼동,\n");
+    Outcome outcome = BothWays(dir.CePath("long.csv"), u"역삼");
+    ASSERT_FALSE(outcome.rows.empty());
+    EXPECT_EQ(outcome.rows.front(), (Row{u"135-001", u"서울 강남구 역삼동"}));
+    EXPECT_EQ(outcome.rows.back(), (Row{u"135-003", u"서울 강남구 역삼동 "}));
+
+    dir.Write("nul.csv", std::string("135-004,서울,강남구,역\0삼,\n135-005,서울,강남구,역삼,\0\n", 72));
+    outcome = BothWays(dir.CePath("nul.csv"), u"역삼");
+    EXPECT_EQ(outcome.rows, (std::vector<Row>{{u"135-005", u"서울 강남구 역삼"}}));
+
+    dir.Write("odd.csv", Encode("135-006,서울,강남구,역삼동,\n", Form::Utf16Le) + "\x41");
+    outcome = BothWays(dir.CePath("odd.csv"), u"역삼");
+    EXPECT_EQ(outcome.rows, (std::vector<Row>{{u"135-006", u"서울 강남구 역삼동 "}}));
+
+    dir.Write("bad.csv", "135-007,\xFF\xFE\xFD,x,\xEA\xB0,\n135-008,a,b,\xB0\xA1,\n");
+    outcome = BothWays(dir.CePath("bad.csv"), u"가");
+    EXPECT_EQ(outcome.rows, (std::vector<Row>{{u"135-008", u"a b 가 "}}));
+}
+
+TEST(Failures, UnopenableFileShowsThePathAndAddsNoRow) {
+    test::TempDir dir;
+    std::u16string missing = dir.CePath("posvia.csv");
+    Outcome outcome = BothWays(missing, u"역삼");
+    EXPECT_EQ(outcome.result, FALSE);
+    EXPECT_TRUE(outcome.rows.empty());
+    EXPECT_EQ(outcome.messages, std::vector<std::u16string>{u"File Open Error!\n" + missing});
+
+    std::u16string folder = dir.CePath();
+    outcome = BothWays(folder, u"역삼");
+    EXPECT_EQ(outcome.messages, std::vector<std::u16string>{u"File Open Error!\n" + folder});
+}
+
+TEST(Failures, UnreadableFileIsAnOpenError) {
+    test::TempDir dir;
+    chmod(dir.Path().c_str(), 0755);
+    dir.Write("posvia.csv", "135-080,서울,강남구,역삼동,\n");
+    chmod(dir.Path("posvia.csv").c_str(), 0);
+    std::u16string path = dir.CePath("posvia.csv");
+    auto check = [&] {
+        Outcome outcome = RunSearch(path, u"역삼");
+        return outcome.result == FALSE && outcome.rows.empty() &&
+               outcome.messages == std::vector<std::u16string>{u"File Open Error!\n" + path};
+    };
+    if (geteuid() != 0) {
+        EXPECT_TRUE(check());
+        return;
+    }
+    // Root reads anything: the check runs as nobody.
+    pid_t pid = fork();
+    if (pid == 0) {
+        _exit(setgid(65534) == 0 && setuid(65534) == 0 && check() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(Failures, EmptyFileHasNoMatch) {
+    test::TempDir dir;
+    dir.Write("posvia.csv", "");
+    Outcome outcome = BothWays(dir.CePath("posvia.csv"), u"역삼");
+    EXPECT_EQ(outcome.result, FALSE);
+    EXPECT_EQ(outcome.messages, std::vector<std::u16string>{kNoMatch});
+}
+
+} // namespace

@@ -1,0 +1,333 @@
+// One copy at a time: the mutex, the socket, and two real processes.
+#include "MfcTestSupport.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "kernel/CePath.h"
+#include "mfc/AfxWinMain.h"
+#include "mfc/SingleInstance.h"
+#include "user/WindowCore.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+void Touch(const std::string& path) {
+    std::ofstream(path) << "x";
+}
+
+bool WaitForFile(const std::string& path, int milliseconds) {
+    for (int waited = 0; waited < milliseconds; waited += 20) {
+        if (fs::exists(path))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return fs::exists(path);
+}
+
+// A private directory, removed with its contents at the end.
+struct TempDir {
+    TempDir() {
+        char pattern[] = "/tmp/mfc-test-XXXXXX";
+        path = ::mkdtemp(pattern);
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
+// --- The processes -------------------------------------------------------------------------
+
+// The first copy: its main window up, another window in front, waiting to be asked.
+class CFirstApp : public CWinApp {
+  public:
+    BOOL InitInstance() override {
+        std::string dir = Env("MFC_TEST_DIR");
+        std::string tag = Env("MFC_TEST_TAG");
+        m_main.CreateEx(0, AfxRegisterWndClass(0), u"main", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100,
+                        NULL, 0);
+        m_other.CreateEx(0, AfxRegisterWndClass(0), u"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
+                         NULL, 0);
+        ::SetForegroundWindow(m_other.m_hWnd);
+        m_pMainWnd = &m_main;
+        OnMainWindowReady();
+        Touch(dir + "/ready" + tag);
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (::GetForegroundWindow() != m_main.m_hWnd && !fs::exists(dir + "/stop" + tag) &&
+               std::chrono::steady_clock::now() < until) {
+            // The UI thread's wait: readable sources run from the driver.
+            std::vector<pollfd> fds;
+            for (int fd : ce::IdleSourceFds())
+                fds.push_back({fd, POLLIN, 0});
+            ::poll(fds.data(), fds.size(), 50);
+            ce::Driver().WaitForEvents();
+        }
+        if (::GetForegroundWindow() == m_main.m_hWnd)
+            Touch(dir + "/front" + tag);
+        return FALSE;
+    }
+    CWnd m_main;
+    CWnd m_other;
+};
+
+class CSecondApp : public CWinApp {
+  public:
+    BOOL InitInstance() override {
+        Touch(Env("MFC_TEST_DIR") + "/started" + Env("MFC_TEST_TAG"));
+        return FALSE;
+    }
+};
+
+// Runs a role in a child process; otherwise it has nothing to do.
+TEST(SingleInstanceChild, Role) {
+    std::string role = Env("MFC_TEST_ROLE");
+    if (role.empty())
+        GTEST_SKIP() << "runs only as a child of SingleInstanceTest";
+    std::unique_ptr<CWinApp> app;
+    if (role == "first")
+        app = std::make_unique<CFirstApp>();
+    else
+        app = std::make_unique<CSecondApp>();
+    char name[] = "test_mfc";
+    char* argv[] = {name, nullptr};
+    int code = AfxWinMain(1, argv);
+    std::fflush(nullptr);
+    ::_exit(code & 0xFF);
+}
+
+pid_t Spawn(const std::string& exe, const std::string& role, const std::string& dir,
+            const std::string& runtime, const std::string& tag) {
+    std::vector<std::string> env = {"MFC_TEST_ROLE=" + role, "MFC_TEST_DIR=" + dir,
+                                    "MFC_TEST_TAG=" + tag, "XDG_RUNTIME_DIR=" + runtime};
+    for (char** e = environ; *e != nullptr; ++e) {
+        std::string entry = *e;
+        if (entry.rfind("MFC_TEST_", 0) != 0 && entry.rfind("XDG_RUNTIME_DIR=", 0) != 0 &&
+            entry.rfind("GTEST_", 0) != 0)
+            env.push_back(entry);
+    }
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string filter = "--gtest_filter=SingleInstanceChild.Role";
+    std::vector<char*> argv = {const_cast<char*>(exe.c_str()), filter.data(), nullptr};
+    pid_t pid = -1;
+    if (::posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+        return -1;
+    return pid;
+}
+
+// Exit code of a child, -1 if it did not end in time (it is then killed).
+int WaitExit(pid_t pid, int milliseconds) {
+    for (int waited = 0;; waited += 20) {
+        int status = 0;
+        pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (waited >= milliseconds) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+std::string SelfPath() {
+    return fs::read_symlink("/proc/self/exe").string();
+}
+
+TEST(SingleInstanceTest, ASecondCopyBringsTheFirstToTheFrontAndEndsWithMinusOne) {
+    TempDir dir;
+    std::string runtime = dir.path + "/run";
+    ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
+    std::string exe = SelfPath();
+
+    pid_t first = Spawn(exe, "first", dir.path, runtime, "1");
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(WaitForFile(dir.path + "/ready1", 10000));
+    pid_t second = Spawn(exe, "second", dir.path, runtime, "2");
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(WaitExit(second, 10000), 255); // -1
+    EXPECT_FALSE(fs::exists(dir.path + "/started2"));
+    EXPECT_EQ(WaitExit(first, 10000), 0);
+    EXPECT_TRUE(fs::exists(dir.path + "/front1"));
+}
+
+TEST(SingleInstanceTest, ACopyFromAnotherPathStartsNormally) {
+    TempDir dir;
+    std::string runtime = dir.path + "/run";
+    ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
+    std::string exe = SelfPath();
+    fs::create_directory(dir.path + "/other");
+    std::string copy = dir.path + "/other/test_mfc";
+    fs::copy_file(exe, copy);
+    fs::permissions(copy, fs::perms::owner_all);
+
+    pid_t first = Spawn(exe, "first", dir.path, runtime, "1");
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(WaitForFile(dir.path + "/ready1", 10000));
+    pid_t other = Spawn(copy, "second", dir.path, runtime, "2");
+    EXPECT_EQ(WaitExit(other, 10000), 0);
+    EXPECT_TRUE(fs::exists(dir.path + "/started2"));
+    Touch(dir.path + "/stop1");
+    EXPECT_EQ(WaitExit(first, 10000), 0);
+    EXPECT_FALSE(fs::exists(dir.path + "/front1"));
+}
+
+// --- In one process ------------------------------------------------------------------------
+
+class SingleInstanceUnitTest : public mfctest::MfcTest {
+  protected:
+    void SetUp() override {
+        MfcTest::SetUp();
+        m_savedRuntime = Env("XDG_RUNTIME_DIR");
+        m_runtime = m_dir.path + "/run";
+        ASSERT_EQ(::mkdir(m_runtime.c_str(), 0700), 0);
+        ::setenv("XDG_RUNTIME_DIR", m_runtime.c_str(), 1);
+    }
+    void TearDown() override {
+        if (m_savedRuntime.empty())
+            ::unsetenv("XDG_RUNTIME_DIR");
+        else
+            ::setenv("XDG_RUNTIME_DIR", m_savedRuntime.c_str(), 1);
+        MfcTest::TearDown();
+    }
+    std::u16string Name() const { return ce::Utf8ToUtf16(m_dir.path) + u"/posvia"; }
+
+    TempDir m_dir;
+    std::string m_runtime;
+    std::string m_savedRuntime;
+};
+
+TEST_F(SingleInstanceUnitTest, TheNameIsTheExecutablesPathWithSlashes) {
+    std::u16string name = ce::SingleInstance::NameOfThisExecutable();
+    EXPECT_EQ(name.find(u'\\'), std::u16string::npos);
+    EXPECT_EQ(ce::Utf16ToUtf8(name), SelfPath());
+}
+
+TEST_F(SingleInstanceUnitTest, AHolderWithoutAWindowIsNotFound) {
+    ce::SingleInstance first(Name());
+    EXPECT_FALSE(first.AlreadyRunning());
+    ce::SingleInstance second(Name());
+    EXPECT_TRUE(second.AlreadyRunning());
+    EXPECT_FALSE(second.AskRunningCopyToFront());
+    // Three looks find nothing: this copy starts after all.
+    EXPECT_TRUE(second.Claim(3, 1));
+    ce::SingleInstance elsewhere(Name() + u"2");
+    EXPECT_TRUE(elsewhere.Claim(3, 1));
+    EXPECT_FALSE(elsewhere.AlreadyRunning());
+}
+
+TEST_F(SingleInstanceUnitTest, TheSocketLivesInTheRuntimeDirectoryWhileListening) {
+    ce::SingleInstance first(Name());
+    std::string path = first.SocketPath();
+    EXPECT_EQ(path.rfind(m_runtime + "/", 0), 0u);
+    EXPECT_EQ(ce::SingleInstance(Name()).SocketPath(), path);
+    EXPECT_NE(ce::SingleInstance(Name() + u"2").SocketPath(), path);
+
+    // A file left by a copy that died is replaced.
+    int stale = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", path.c_str());
+    ASSERT_EQ(::bind(stale, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ::close(stale);
+
+    int calls = 0;
+    ASSERT_TRUE(first.Listen([&] { ++calls; }));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    std::vector<int> fds = ce::IdleSourceFds();
+    EXPECT_EQ(fds.size(), 1u);
+    // A live listener is not taken over.
+    ce::SingleInstance second(Name());
+    EXPECT_FALSE(second.Listen([] {}));
+
+    // A request from a thread standing in for the other copy, served on this one.
+    bool found = false;
+    std::thread asker([&] { found = ce::SingleInstance(Name()).AskRunningCopyToFront(); });
+    for (int i = 0; i < 200 && calls == 0; ++i) {
+        pollfd p{fds[0], POLLIN, 0};
+        if (::poll(&p, 1, 20) > 0)
+            ce::RunIdleSource(fds[0]);
+    }
+    asker.join();
+    EXPECT_TRUE(found);
+    EXPECT_EQ(calls, 1);
+
+    first.StopListening();
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_TRUE(ce::IdleSourceFds().empty());
+}
+
+TEST_F(SingleInstanceUnitTest, AnythingButTheRequestIsIgnored) {
+    ce::SingleInstance first(Name());
+    int calls = 0;
+    ASSERT_TRUE(first.Listen([&] { ++calls; }));
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", first.SocketPath().c_str());
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    const char junk[] = "ce-single-instance:quit\n";
+    ASSERT_GT(::send(fd, junk, sizeof(junk) - 1, MSG_NOSIGNAL), 0);
+    ::shutdown(fd, SHUT_WR);
+    ce::RunIdleSource(ce::IdleSourceFds().at(0));
+    char answer[8];
+    EXPECT_EQ(::recv(fd, answer, sizeof(answer), 0), 0); // closed without an answer
+    ::close(fd);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(SingleInstanceUnitTest, BringingToTheFrontActivatesTheTopmostEnabledOwnedWindow) {
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), u"main", WS_POPUP | WS_VISIBLE, 0, 0, 100,
+                              100, NULL, 0));
+    CWnd box;
+    ASSERT_TRUE(box.CreateEx(0, AfxRegisterWndClass(0), u"box", WS_POPUP | WS_VISIBLE, 10, 10, 50,
+                             50, main.m_hWnd, 0));
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), u"other", WS_POPUP | WS_VISIBLE, 0, 0, 50,
+                               50, NULL, 0));
+    ::EnableWindow(main.m_hWnd, FALSE); // as under a modal box
+    ::SetForegroundWindow(other.m_hWnd);
+    ce::BringWindowFamilyToFront(main.m_hWnd);
+    EXPECT_EQ(::GetForegroundWindow(), box.m_hWnd);
+    // Z order, top first: the box, then its owner, then the rest.
+    std::vector<HWND> order;
+    ::EnumWindows(
+        [](HWND hwnd, LPARAM lParam) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hwnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&order));
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_EQ(order[0], box.m_hWnd);
+    EXPECT_EQ(order[1], main.m_hWnd);
+}
+
+} // namespace
