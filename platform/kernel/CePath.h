@@ -16,4 +16,8 @@ std::string CeToNativePath(std::u16string_view cePath);
 std::string Utf16ToUtf8(std::u16string_view text);
 std::u16string Utf8ToUtf16(std::string_view text);
 
+// Makes GetModuleFileNameW report this native path instead of the executable's (empty: the
+// executable's again), so tests can give the program an application directory of their own.
+void SetModulePathForTest(std::string nativePath);
+
 } // namespace ce

@@ -15,7 +15,14 @@ thread_local DWORD t_lastError = ERROR_SUCCESS;
 // The executable's module token: any non-null value, the same for the whole run.
 char g_moduleToken;
 
+// Tests run the program's code as if installed elsewhere.
+std::string g_modulePathOverride;
+
 } // namespace
+
+void ce::SetModulePathForTest(std::string nativePath) {
+    g_modulePathOverride = std::move(nativePath);
+}
 
 DWORD GetLastError() { return t_lastError; }
 
@@ -31,7 +38,9 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) {
         return 0;
     }
     std::string native(4096, '\0');
-    ssize_t n = readlink("/proc/self/exe", native.data(), native.size());
+    ssize_t n = g_modulePathOverride.empty()
+                    ? readlink("/proc/self/exe", native.data(), native.size())
+                    : ssize_t(g_modulePathOverride.copy(native.data(), native.size()));
     if (n <= 0) {
         buffer[0] = 0;
         SetLastError(ERROR_FILE_NOT_FOUND);

@@ -156,6 +156,7 @@ HWND GetCapture() {
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
     auto& table = WindowTable::Instance();
+    auto hold = table.Hold(hwnd);
     Window* w = table.Find(hwnd);
     if (!w || hwnd == table.Desktop())
         return FALSE;

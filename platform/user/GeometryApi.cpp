@@ -113,6 +113,7 @@ using ce::WindowTable;
 
 BOOL ShowWindow(HWND hwnd, int cmd) {
     auto& table = WindowTable::Instance();
+    auto hold = table.Hold(hwnd);
     Window* w = table.Find(hwnd);
     if (!w || hwnd == table.Desktop())
         return FALSE;
@@ -153,6 +154,7 @@ BOOL IsWindowVisible(HWND hwnd) {
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
     auto& table = WindowTable::Instance();
+    auto hold = table.Hold(hwnd);
     Window* w = table.Find(hwnd);
     if (!w || hwnd == table.Desktop())
         return FALSE;

@@ -78,7 +78,6 @@ void FreeTree(HWND hwnd) {
     if (Window* parent = table.Find(hold->parent))
         std::erase(parent->children, hwnd);
     hold->life = WindowLife::Gone;
-    hold->extra.reset();
     MessageQueue::Instance().RemoveFor(hwnd);
     if (table.focus == hwnd)
         table.focus = nullptr;

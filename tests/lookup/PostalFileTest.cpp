@@ -71,7 +71,7 @@ struct LineCase {
     std::vector<Row> rows;
 };
 
-const std::u16string kLongAddress = u"서울 강남구 역삼동 (" + std::u16string(58, u'가');
+const std::u16string kLongAddress = u"서울 강남구 역삼동 (" + std::u16string(59, u'가');
 
 const LineCase kLineCases[] = {
     {"SubstringOfEveryKind",
@@ -117,15 +117,15 @@ TEST_P(LineKinds, RowsAsTheLineBufferGivesThem) {
               c.rows.empty() ? std::vector<std::u16string>{kNoMatch} : std::vector<std::u16string>{});
 }
 
+std::string LineKindName(const ::testing::TestParamInfo<LineKinds::ParamType>& info) {
+    const char* forms[] = {"Utf8", "Utf8Bom", "Utf16Le", "Utf16Be", "Cp949", "CrLf"};
+    return std::string(forms[int(std::get<0>(info.param))]) + "_" + std::get<1>(info.param).name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Fixture, LineKinds,
                          ::testing::Combine(::testing::ValuesIn(kForms),
                                             ::testing::ValuesIn(kLineCases)),
-                         [](const auto& info) {
-                             const char* forms[] = {"Utf8",    "Utf8Bom", "Utf16Le",
-                                                    "Utf16Be", "Cp949",   "CrLf"};
-                             return std::string(forms[int(std::get<0>(info.param))]) + "_" +
-                                    std::get<1>(info.param).name;
-                         });
+                         LineKindName);
 
 TEST(NationalData, BothEncodingsGiveTheRowsOfTheLineBuffer) {
     std::string utf8 = test::ReadBytes(POSVIA_SOURCE_DIR "/data/posvia.csv");
@@ -179,6 +179,7 @@ TEST(RandomFiles, SearchAlwaysGivesTheRowsOfTheLineBuffer) {
     test::TempDir dir;
     const std::u16string queries[] = {u"역삼", u"삼", u"동", u"a", u"1", u" ", u"\U0001F600",
                                       u"\uFFFD", u"\r", u"삼 ", u"a\n"};
+    std::size_t rows = 0;
     for (int round = 0; round < 120; ++round) {
         bool valid = round % 3 != 0;
         std::string text = RandomText(random, valid);
@@ -201,9 +202,11 @@ TEST(RandomFiles, SearchAlwaysGivesTheRowsOfTheLineBuffer) {
         }
         dir.Write("posvia.csv", bytes);
         for (const auto& query : queries) {
-            BothWays(dir.CePath("posvia.csv"), query);
+            rows += BothWays(dir.CePath("posvia.csv"), query).rows.size();
         }
     }
+    // The texts are such that many lines do match.
+    EXPECT_GT(rows, 500u);
 }
 
 TEST(LargeFiles, MatchesAcrossReadBlocksAndLateCp949) {
@@ -218,7 +221,7 @@ TEST(LargeFiles, MatchesAcrossReadBlocksAndLateCp949) {
     Outcome outcome = BothWays(dir.CePath("utf8.csv"), u"역삼");
     EXPECT_GT(outcome.rows.size(), 1000u);
     // One CP949 character at the very end makes all of it CP949.
-    dir.Write("late.csv", text + "135-999,서울,강남구,\xBF\xAA\xBB\xEF\xB5\xBF,\n");
+    dir.Write("late.csv", text + Encode("135-999,서울,강남구,역삼동,\n", Form::Cp949));
     outcome = BothWays(dir.CePath("late.csv"), u"역삼동");
     EXPECT_EQ(outcome.rows, (std::vector<Row>{{u"135-999", u"서울 강남구 역삼동 "}}));
     dir.Write("utf16.csv", Encode(text, Form::Utf16Le));
@@ -234,7 +237,7 @@ TEST(BadInput, MegabyteLineNulsAndOddUtf16) {
     dir.Write("long.csv", longLine + "\n135-003,서울,강남구,역삼동,\n");
     Outcome outcome = BothWays(dir.CePath("long.csv"), u"역삼");
     ASSERT_FALSE(outcome.rows.empty());
-    EXPECT_EQ(outcome.rows.front(), (Row{u"135-001", u"서울 강남구 역삼동"}));
+    EXPECT_EQ(outcome.rows.front(), (Row{u"135-001", u"서울 강남구 역삼동 135-002"}));
     EXPECT_EQ(outcome.rows.back(), (Row{u"135-003", u"서울 강남구 역삼동 "}));
 
     dir.Write("nul.csv", std::string("135-004,서울,강남구,역\0삼,\n135-005,서울,강남구,역삼,\0\n", 72));

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "crt/TestFiles.h"
+#include "crt/TextDecoder.h"
+#include "kernel/CePath.h"
+
+namespace {
+
+const std::string kTool = POSVIA_BUILD_DIR "/posvia-find";
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) {
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return q + "'";
+}
+
+Result RunTool(const std::vector<std::string>& args, const std::string& tool = kTool,
+           const std::string& cwd = POSVIA_BUILD_DIR) {
+    test::TempDir scratch;
+    std::string command = "cd " + Quote(cwd) + " && " + Quote(tool);
+    for (const auto& a : args) {
+        command += " " + Quote(a);
+    }
+    command += " >" + Quote(scratch.Path("out")) + " 2>" + Quote(scratch.Path("err"));
+    int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, test::ReadBytes(scratch.Path("out")),
+            test::ReadBytes(scratch.Path("err"))};
+}
+
+const std::string kFixture = POSVIA_TEST_DATA "/lines.csv";
+
+TEST(PosviaFind, PrintsCodeTabAddressInFileOrder) {
+    Result r = RunTool({"--data", kFixture, "역삼동"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "135-080\t서울 강남구 역삼동 (1∼6동)\n"
+                     "135-084\t서울 강남구 역삼동 (" +
+                         [] {
+                             std::string s;
+                             for (int i = 0; i < 59; ++i) {
+                                 s += "가";
+                             }
+                             return s;
+                         }() +
+                         "\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(PosviaFind, ReadsTheDataBesideItselfByDefault) {
+    Result r = RunTool({"역삼"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), "135-984\t서울 강남구 역삼1동 \n");
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 97);
+
+    // Moved away from its data, it names the file it looked for.
+    test::TempDir dir;
+    std::filesystem::copy_file(kTool, dir.Path("posvia-find"));
+    std::filesystem::permissions(dir.Path("posvia-find"), std::filesystem::perms::owner_all);
+    r = RunTool({"역삼"}, dir.Path("posvia-find"), dir.Path());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Posvia: File Open Error!\n" +
+                         ce::Utf16ToUtf8(ce::NativeToCePath(
+                             std::filesystem::canonical(dir.Path()).string() + "/posvia.csv")) +
+                         "\n");
+}
+
+TEST(PosviaFind, NativePathsRelativeOrAbsoluteAndEitherEncoding) {
+    test::TempDir dir;
+    std::string utf8 = test::ReadBytes(kFixture);
+    std::string cp949;
+    ASSERT_TRUE(ce::TextDecoder(ce::TextEncoding::Cp949).Encode(ce::Utf8ToUtf16(utf8), cp949));
+    dir.Write("cp949.csv", cp949);
+    Result expected = RunTool({"--data", kFixture, "동"});
+    EXPECT_EQ(expected.status, 0);
+    EXPECT_EQ(std::count(expected.out.begin(), expected.out.end(), '\n'), 9);
+    Result relative = RunTool({"--data=cp949.csv", "동"}, kTool, dir.Path());
+    EXPECT_EQ(relative.status, 0);
+    EXPECT_EQ(relative.out, expected.out);
+}
+
+TEST(PosviaFind, MessagesGoToStandardErrorWithExitCodes) {
+    Result none = RunTool({"--data", kFixture, "없는동"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "Posvia: 존재하지 않는 동입니다!\n");
+
+    Result missing = RunTool({"--data", "/nonexistent/posvia.csv", "역삼"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err, "Posvia: File Open Error!\n\\nonexistent\\posvia.csv\n");
+
+    test::TempDir dir;
+    Result folder = RunTool({"--data", dir.Path(), "역삼"});
+    EXPECT_EQ(folder.status, 2);
+}
+
+TEST(PosviaFind, BadUsageExits64AfterAUsageLine) {
+    const std::vector<std::vector<std::string>> cases = {
+        {}, {""}, {"--bogus", "역삼"}, {"--data"}, {"역삼", "동"}, {"--data", kFixture}};
+    for (const auto& args : cases) {
+        Result r = RunTool(args);
+        EXPECT_EQ(r.status, 64);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("usage: posvia-find [--data FILE] QUERY\n"), std::string::npos);
+    }
+    // After "--" a query may start with a dash.
+    Result dash = RunTool({"--data", kFixture, "--", "-x"});
+    EXPECT_EQ(dash.status, 1);
+}
+
+} // namespace
