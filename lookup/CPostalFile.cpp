@@ -56,13 +56,17 @@ void AddRow(CListCtrl& list, int index, const CString& code, const CString& addr
 
 CPostalFile::CPostalFile(LPCTSTR path) : m_strPath(path) {}
 
-CPostalFile::~CPostalFile() { m_strPath.Empty(); }
+CPostalFile::~CPostalFile() {
+    m_strPath.Empty();
+}
 
 void CPostalFile::ShowOpenError() const {
     AfxMessageBox(CString(_T("File Open Error!\n")) + m_strPath, 0, 0);
 }
 
-void CPostalFile::ShowNoMatch() { AfxMessageBox(_T("존재하지 않는 동입니다!"), 0, 0); }
+void CPostalFile::ShowNoMatch() {
+    AfxMessageBox(_T("존재하지 않는 동입니다!"), 0, 0);
+}
 
 BOOL CPostalFile::Search(CListCtrl& list, LPCTSTR query) {
     int n = 0;

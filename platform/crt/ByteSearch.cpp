@@ -15,8 +15,8 @@ namespace {
 // Candidates are the positions where both chosen needle bytes sit; only those are compared.
 // Leaves p where the scalar rest takes over.
 __attribute__((target("avx2"))) const char* FindWide(const char*& p, const char* last,
-                                                     const std::string& needle,
-                                                     std::size_t first, std::size_t second) {
+                                                     const std::string& needle, std::size_t first,
+                                                     std::size_t second) {
     const std::size_t m = needle.size();
     const __m256i a = _mm256_set1_epi8(needle[first]);
     const __m256i b = _mm256_set1_epi8(needle[second]);

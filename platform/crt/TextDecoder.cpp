@@ -122,8 +122,8 @@ bool TextDecoder::Encode(std::u16string_view text, std::string& out) {
             char16_t c = text[i];
             bool high = c >= 0xD800 && c <= 0xDBFF;
             bool low = c >= 0xDC00 && c <= 0xDFFF;
-            if (low || (high && (i + 1 == text.size() || text[i + 1] < 0xDC00 ||
-                                 text[i + 1] > 0xDFFF))) {
+            if (low ||
+                (high && (i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF))) {
                 return false;
             }
             if (high) {

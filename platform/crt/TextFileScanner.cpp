@@ -130,9 +130,9 @@ void Deliver(std::u16string& line, const TextFileScanner::LineSink& sink) {
     sink(line);
 }
 
-class Scan {
+class LineScan {
   public:
-    Scan(int fd, std::u16string_view needle, const TextFileScanner::LineSink& sink)
+    LineScan(int fd, std::u16string_view needle, const TextFileScanner::LineSink& sink)
         : m_source(fd), m_needle(needle), m_sink(sink) {}
 
     void Run() {
@@ -182,8 +182,7 @@ class Scan {
         TextDecoder decoder(encoding);
         std::optional<ByteSearch> search;
         std::string encoded;
-        if (!m_needle.empty() && SearchableNeedle(m_needle) &&
-            decoder.Encode(m_needle, encoded)) {
+        if (!m_needle.empty() && SearchableNeedle(m_needle) && decoder.Encode(m_needle, encoded)) {
             search.emplace(encoded, m_buffer.data(), std::min<std::size_t>(m_filled, 1 << 16));
         }
         auto find = [&](const char* from, const char* to) { return search->Find(from, to); };
@@ -242,14 +241,14 @@ class Scan {
             return at == std::u16string_view::npos ? nullptr : from + at;
         };
         std::u16string line;
-        std::function<void(const char16_t*, std::size_t)> onLine =
-            [&](const char16_t* s, std::size_t n) {
-                line.assign(s, n);
-                Deliver(line, m_sink);
-            };
+        std::function<void(const char16_t*, std::size_t)> onLine = [&](const char16_t* s,
+                                                                       std::size_t n) {
+            line.assign(s, n);
+            Deliver(line, m_sink);
+        };
         for (;;) {
-            std::size_t used = decoder.Decode(std::string_view(m_buffer.data(), m_filled), text,
-                                              m_atEnd);
+            std::size_t used =
+                decoder.Decode(std::string_view(m_buffer.data(), m_filled), text, m_atEnd);
             std::size_t done = ForEachLine<char16_t>(text.data(), text.size(), m_atEnd,
                                                      all ? nullptr : &find, onLine);
             text.erase(0, done);
@@ -270,13 +269,12 @@ class Scan {
 
 } // namespace
 
-bool TextFileScanner::Scan(const WCHAR* cePath, std::u16string_view needle,
-                           const LineSink& sink) {
+bool TextFileScanner::Scan(const WCHAR* cePath, std::u16string_view needle, const LineSink& sink) {
     int fd = OpenForReading(cePath);
     if (fd < 0) {
         return false;
     }
-    ce::Scan scan(fd, needle, sink);
+    LineScan scan(fd, needle, sink);
     scan.Run();
     return true;
 }

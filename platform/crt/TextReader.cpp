@@ -172,8 +172,8 @@ ssize_t TextReader::CookieRead(void* cookie, char* buffer, std::size_t size) {
     while (copied < size && self->Fill()) {
         std::size_t available = self->m_out.size() * 2 - self->m_outBytes;
         std::size_t n = std::min(available, size - copied);
-        std::memcpy(buffer + copied, reinterpret_cast<const char*>(self->m_out.data()) +
-                                         self->m_outBytes, n);
+        std::memcpy(buffer + copied,
+                    reinterpret_cast<const char*>(self->m_out.data()) + self->m_outBytes, n);
         copied += n;
         self->m_outBytes += n;
         if (self->m_outBytes == self->m_out.size() * 2) {

@@ -208,4 +208,6 @@ long _wtol(const WCHAR* s) {
     return static_cast<long>(negative ? -value : value);
 }
 
-int _wtoi(const WCHAR* s) { return static_cast<int>(_wtol(s)); }
+int _wtoi(const WCHAR* s) {
+    return static_cast<int>(_wtol(s));
+}

@@ -24,9 +24,13 @@ void ce::SetModulePathForTest(std::string nativePath) {
     g_modulePathOverride = std::move(nativePath);
 }
 
-DWORD GetLastError() { return t_lastError; }
+DWORD GetLastError() {
+    return t_lastError;
+}
 
-void SetLastError(DWORD error) { t_lastError = error; }
+void SetLastError(DWORD error) {
+    t_lastError = error;
+}
 
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) {
     if (module && module != reinterpret_cast<HMODULE>(&g_moduleToken)) {
@@ -85,4 +89,6 @@ DWORD GetTickCount() {
                               static_cast<unsigned long long>(ts.tv_nsec) / 1000000ULL);
 }
 
-DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
+DWORD GetCurrentProcessId() {
+    return static_cast<DWORD>(getpid());
+}

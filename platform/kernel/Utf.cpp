@@ -1,7 +1,7 @@
 #include "kernel/Utf.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -241,7 +241,6 @@ inline std::uint64_t Run(std::uint64_t state, const unsigned char* p, std::size_
     return state & 63;
 }
 
-
 #if defined(__x86_64__)
 
 // Well-formedness of 32 bytes at a time from the high and low nibbles of each byte and of the
@@ -269,11 +268,11 @@ __attribute__((target("avx2"))) bool CheckBlocks(const unsigned char* p, std::si
                      kCarry, kCarry | kTooLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge,
                      kLarge, kLarge, kLarge | kSurrogate, kLarge, kLarge);
     constexpr char kCont = kTooLong | kOverlong2 | kTwoConts;
-    const __m256i byte2High = POSVIA_TABLE(
-        kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
-        kCont | kOverlong3 | kTooLarge1000 | kOverlong4, kCont | kOverlong3 | kTooLarge,
-        kCont | kSurrogate | kTooLarge, kCont | kSurrogate | kTooLarge, kTooShort, kTooShort,
-        kTooShort, kTooShort);
+    const __m256i byte2High =
+        POSVIA_TABLE(kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
+                     kTooShort, kCont | kOverlong3 | kTooLarge1000 | kOverlong4,
+                     kCont | kOverlong3 | kTooLarge, kCont | kSurrogate | kTooLarge,
+                     kCont | kSurrogate | kTooLarge, kTooShort, kTooShort, kTooShort, kTooShort);
 #undef POSVIA_TABLE
     const __m256i nibble = _mm256_set1_epi8(0x0F);
     const __m256i third = _mm256_set1_epi8(static_cast<char>(0xE0 - 0x80));
@@ -287,15 +286,14 @@ __attribute__((target("avx2"))) bool CheckBlocks(const unsigned char* p, std::si
         __m256i prev1 = _mm256_alignr_epi8(in, joined, 15);
         __m256i prev2 = _mm256_alignr_epi8(in, joined, 14);
         __m256i prev3 = _mm256_alignr_epi8(in, joined, 13);
-        __m256i b1h = _mm256_shuffle_epi8(
-            byte1High, _mm256_and_si256(_mm256_srli_epi16(prev1, 4), nibble));
+        __m256i b1h =
+            _mm256_shuffle_epi8(byte1High, _mm256_and_si256(_mm256_srli_epi16(prev1, 4), nibble));
         __m256i b1l = _mm256_shuffle_epi8(byte1Low, _mm256_and_si256(prev1, nibble));
         __m256i b2h =
             _mm256_shuffle_epi8(byte2High, _mm256_and_si256(_mm256_srli_epi16(in, 4), nibble));
         __m256i special = _mm256_and_si256(_mm256_and_si256(b1h, b1l), b2h);
         __m256i must23 = _mm256_and_si256(
-            _mm256_or_si256(_mm256_subs_epu8(prev2, third), _mm256_subs_epu8(prev3, fourth)),
-            high);
+            _mm256_or_si256(_mm256_subs_epu8(prev2, third), _mm256_subs_epu8(prev3, fourth)), high);
         error = _mm256_or_si256(error, _mm256_xor_si256(must23, special));
         prev = in;
     }
@@ -310,8 +308,12 @@ bool HasAvx2() {
 
 #else
 
-bool CheckBlocks(const unsigned char*, std::size_t, unsigned char*) { return false; }
-bool HasAvx2() { return false; }
+bool CheckBlocks(const unsigned char*, std::size_t, unsigned char*) {
+    return false;
+}
+bool HasAvx2() {
+    return false;
+}
 
 #endif
 

@@ -19,9 +19,9 @@ std::u16string FromAscii(const char* s, std::size_t n) {
 }
 
 // A numeric conversion through snprintf with the same flags, width and precision.
-std::u16string FormatNumber(const std::string& spec, char type, const ce::FormatArg* arg) {
+std::u16string FormatNumber(const std::string& conversion, char type, const ce::FormatArg* arg) {
     char buf[512];
-    std::string f = "%" + spec;
+    std::string f = "%" + conversion;
     int n = 0;
     long long iv = 0;
     unsigned long long uv = 0;
@@ -172,18 +172,18 @@ void CString::FormatArgs(LPCTSTR format, std::initializer_list<ce::FormatArg> ar
             ++p;
             continue;
         }
-        std::string spec;
+        std::string conversion;
         bool left = false;
         while (*p == u'-' || *p == u'+' || *p == u' ' || *p == u'#' || *p == u'0') {
             left = left || *p == u'-';
-            spec.push_back(static_cast<char>(*p++));
+            conversion.push_back(static_cast<char>(*p++));
         }
         int width = 0;
         if (*p == u'*') {
             width = takeInt();
             if (width < 0) {
                 left = true;
-                spec.push_back('-');
+                conversion.push_back('-');
                 width = -width;
             }
             ++p;
@@ -206,10 +206,10 @@ void CString::FormatArgs(LPCTSTR format, std::initializer_list<ce::FormatArg> ar
             }
         }
         if (width > 0) {
-            spec += std::to_string(width);
+            conversion += std::to_string(width);
         }
         if (precision >= 0) {
-            spec += "." + std::to_string(precision);
+            conversion += "." + std::to_string(precision);
         }
         // Length modifiers do not matter: every argument arrives at its full width.
         while (*p == u'h' || *p == u'l' || *p == u'L' || *p == u'z' || *p == u'j' || *p == u't' ||
@@ -270,7 +270,7 @@ void CString::FormatArgs(LPCTSTR format, std::initializer_list<ce::FormatArg> ar
         case u'E':
         case u'g':
         case u'G':
-            out += FormatNumber(spec, static_cast<char>(type), take());
+            out += FormatNumber(conversion, static_cast<char>(type), take());
             break;
         default:
             out.push_back(type);

@@ -66,6 +66,10 @@ QString QtFontCache::ToQString(std::u16string_view text) {
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
 }
 
+std::u16string QtFontCache::ToU16(const QString& text) {
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
+}
+
 QFont QtFontCache::Make(const LOGFONTW& lf) {
     QFont font = BaseFont(lf);
     if (lf.lfHeight < 0) {

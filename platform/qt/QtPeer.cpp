@@ -53,9 +53,6 @@ QtPeer::~QtPeer() {
     if (m_blocker)
         m_blocker->deleteLater();
     if (m_widget) {
-        if (QWidget* focus = FocusWidget(); focus && focus != m_widget)
-            focus->removeEventFilter(this);
-        m_widget->removeEventFilter(this);
         m_widget->setProperty(kHwndProperty, QVariant());
         m_widget->hide();
         m_widget->deleteLater();
@@ -74,6 +71,7 @@ void QtPeer::Start() {
     SyncText();
     SyncGeometry();
     SyncEnabled();
+    SyncScroll(0, 0);
     Restack(IsTopLevel() ? GetDesktopWindow() : GetParent(m_hwnd));
     SyncVisible();
     if (GetFocus() == m_hwnd)
@@ -308,6 +306,30 @@ void QtPeer::PaintWindow(QPainter& painter, const QRect& update) {
 
 void QtPeer::PostMouse(UINT msg, QPoint point, Qt::MouseButtons buttons,
                        Qt::KeyboardModifiers modifiers) {
+    if (msg == WM_LBUTTONDOWN) {
+        FlushPress();
+        m_press = Press{true, point, buttons, modifiers};
+        QMetaObject::invokeMethod(this, &QtPeer::FlushPress, Qt::QueuedConnection);
+        return;
+    }
+    if (msg == WM_LBUTTONDBLCLK) {
+        m_press.pending = false;
+        Post(DoubleClickMessage(), point, buttons, modifiers);
+        return;
+    }
+    FlushPress();
+    Post(msg, point, buttons, modifiers);
+}
+
+void QtPeer::FlushPress() {
+    if (!m_press.pending)
+        return;
+    m_press.pending = false;
+    Post(WM_LBUTTONDOWN, m_press.point, m_press.buttons, m_press.modifiers);
+}
+
+void QtPeer::Post(UINT msg, QPoint point, Qt::MouseButtons buttons,
+                  Qt::KeyboardModifiers modifiers) {
     HWND target = m_hwnd;
     POINT pt{point.x(), point.y()};
     HWND capture = GetCapture();
@@ -323,6 +345,15 @@ void QtPeer::PostMouse(UINT msg, QPoint point, Qt::MouseButtons buttons,
     if (modifiers & Qt::ControlModifier)
         keys |= 0x0008;
     PostMessageW(target, msg, keys, MAKELPARAM(WORD(SHORT(pt.x)), WORD(SHORT(pt.y))));
+}
+
+UINT QtPeer::DoubleClickMessage() const {
+    std::u16string name = GetClassName(m_hwnd);
+    WNDCLASSW wc{};
+    auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(m_hwnd, GWLP_HINSTANCE));
+    if (!GetClassInfoW(instance, name.c_str(), &wc) && !GetClassInfoW(nullptr, name.c_str(), &wc))
+        return WM_LBUTTONDOWN;
+    return (wc.style & CS_DBLCLKS) ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
 }
 
 void QtPeer::ActivateForInput() {

@@ -41,9 +41,14 @@ class QtPeer : public QObject, public IWindowPeer {
     void PaintClient(QPainter& painter, const QRect& update, const QRect& bounds);
     // Paints the whole window on a painter over its widget: border, then client.
     void PaintWindow(QPainter& painter, const QRect& update);
-    // Posts a mouse message; point in client coordinates.
+    // Posts a mouse message (WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONUP, WM_MOUSEMOVE);
+    // point in client coordinates. Qt sends a press before each double click: a press waits
+    // until the next event, so the double click replaces it as on Windows.
     void PostMouse(UINT msg, QPoint point, Qt::MouseButtons buttons,
                    Qt::KeyboardModifiers modifiers);
+    void FlushPress();
+    // WM_LBUTTONDBLCLK for a class with CS_DBLCLKS, else WM_LBUTTONDOWN.
+    UINT DoubleClickMessage() const;
     // A press activates the top-level window it lands in, as a tap does.
     void ActivateForInput();
     // The user gave this window's widget the focus.
@@ -98,6 +103,13 @@ class QtPeer : public QObject, public IWindowPeer {
     QPointer<QWidget> m_widget;
     QPointer<QWidget> m_blocker;
     QRegion m_pending;
+    struct Press {
+        bool pending = false;
+        QPoint point;
+        Qt::MouseButtons buttons;
+        Qt::KeyboardModifiers modifiers;
+    } m_press;
+    void Post(UINT msg, QPoint point, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
     static int s_quiet;
     static int s_painting;
 };

@@ -68,22 +68,32 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"Utf16LeBom", std::string("\xFF\xFE\x00\xAC\x98\xB0\n\x00", 8), {u"가나\n"}},
         DecodeCase{"Utf16BeBom", std::string("\xFE\xFF\xAC\x00\xB0\x98\x00\n", 8), {u"가나\n"}},
         DecodeCase{"Cp949", "\xB0\xA1\xB3\xAA,\xB5\xBF\n", {u"가나,동\n"}},
-        DecodeCase{"Cp949BadBytes", "\xB0\xA1\x80z\xFF\n\xB0\n", {u"가\uFFFDz\uFFFD\n", u"\uFFFD\n"}},
+        DecodeCase{
+            "Cp949BadBytes", "\xB0\xA1\x80z\xFF\n\xB0\n", {u"가\uFFFDz\uFFFD\n", u"\uFFFD\n"}},
         DecodeCase{"Cp949LeadAtEnd", "\xB0\xA1\xB0", {u"가\uFFFD"}},
-        DecodeCase{"Utf8BomBadBytes", "\xEF\xBB\xBF" "a\xE2\x82\nb\xC0\xAF\n",
+        DecodeCase{"Utf8BomBadBytes",
+                   "\xEF\xBB\xBF"
+                   "a\xE2\x82\nb\xC0\xAF\n",
                    {u"a\uFFFD\n", u"b\uFFFD\uFFFD\n"}},
         DecodeCase{"CrLf", "a,b\r\nc\r\n", {u"a,b\n", u"c\n"}},
         DecodeCase{"LoneCr", "a\rb\r\r\n\r", {u"a\rb\r\n", u"\r"}},
-        DecodeCase{"Utf16CrLf", std::string("\xFF\xFE" "a\0\r\0\n\0", 8), {u"a\n"}},
+        DecodeCase{"Utf16CrLf",
+                   std::string("\xFF\xFE"
+                               "a\0\r\0\n\0",
+                               8),
+                   {u"a\n"}},
         DecodeCase{"LastLineWithoutNewline", "a\nb", {u"a\n", u"b"}},
         DecodeCase{"NulInsideLine", std::string("a\0b,c\n", 6), {std::u16string(u"a\0b,c\n", 6)}},
-        DecodeCase{"OddUtf16", std::string("\xFF\xFE" "a\0b", 5), {u"a\uFFFD"}},
-        DecodeCase{"Utf16BomOnly", "\xFF\xFE", {}},
-        DecodeCase{"Empty", "", {}},
-        DecodeCase{"LongLineInPieces", std::string(100, 'x') + "\n",
+        DecodeCase{"OddUtf16",
+                   std::string("\xFF\xFE"
+                               "a\0b",
+                               5),
+                   {u"a\uFFFD"}},
+        DecodeCase{"Utf16BomOnly", "\xFF\xFE", {}}, DecodeCase{"Empty", "", {}},
+        DecodeCase{"LongLineInPieces",
+                   std::string(100, 'x') + "\n",
                    {std::u16string(80, u'x'), std::u16string(20, u'x') + u"\n"}},
-        DecodeCase{"ExactlyEighty", std::string(80, 'y') + "\n",
-                   {std::u16string(80, u'y'), u"\n"}},
+        DecodeCase{"ExactlyEighty", std::string(80, 'y') + "\n", {std::u16string(80, u'y'), u"\n"}},
         DecodeCase{"Supplementary", "\xF0\x9F\x98\x80\n", {u"\U0001F600\n"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -117,8 +127,8 @@ TEST(TextStream, MegabyteLinesComeInPiecesWithoutLoss) {
         EXPECT_LE(piece.size(), 80u);
         all += piece;
     }
-    std::u16string expected = std::u16string(1 << 20, u'a') + u"\n" +
-                              std::u16string((1 << 20) / 3, u'가') + u"\n";
+    std::u16string expected =
+        std::u16string(1 << 20, u'a') + u"\n" + std::u16string((1 << 20) / 3, u'가') + u"\n";
     EXPECT_EQ(all, expected);
     EXPECT_EQ(pieces.size(), (1u << 20) / 80 + 1 + ((1u << 20) / 3) / 80 + 1);
 }

@@ -48,9 +48,14 @@ TEST(WString, LeadingIntegers) {
     struct {
         const char16_t* text;
         long value;
-    } cases[] = {{u"42", 42},         {u"  -17xyz", -17}, {u"+8", 8},
-                 {u"abc", 0},         {u"", 0},           {u"135-806", 135},
-                 {u"99999999999", 2147483647L}, {u"-99999999999", -2147483647L - 1}};
+    } cases[] = {{u"42", 42},
+                 {u"  -17xyz", -17},
+                 {u"+8", 8},
+                 {u"abc", 0},
+                 {u"", 0},
+                 {u"135-806", 135},
+                 {u"99999999999", 2147483647L},
+                 {u"-99999999999", -2147483647L - 1}};
     for (const auto& c : cases) {
         EXPECT_EQ(_wtol(c.text), c.value) << std::string(c.text, c.text + wcslen(c.text));
         EXPECT_EQ(_wtoi(c.text), static_cast<int>(c.value));

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "crt/TestFiles.h"
@@ -38,10 +38,12 @@ TEST(Utf, ConvertsBothWaysAndReplacesWhatIsIllFormed) {
 }
 
 TEST(Utf, ValidatorAgreesWithTheDecoderAcrossPieces) {
-    const char* samples[] = {"plain ascii", "\xEA\xB0\x80,\xEB\x82\x98\n", "\xF0\x9F\x98\x80",
-                             "\xE0\xA0\x80", "\xED\x9F\xBF",  "\xC0\x80",
-                             "\xED\xA0\x80", "\xE2\x82",     "\xF4\x90\x80\x80",
-                             "abc\xFF",      "\xEF\xBB\xBF"};
+    const char* samples[] = {"plain ascii",      "\xEA\xB0\x80,\xEB\x82\x98\n",
+                             "\xF0\x9F\x98\x80", "\xE0\xA0\x80",
+                             "\xED\x9F\xBF",     "\xC0\x80",
+                             "\xED\xA0\x80",     "\xE2\x82",
+                             "\xF4\x90\x80\x80", "abc\xFF",
+                             "\xEF\xBB\xBF"};
     for (const char* s : samples) {
         std::string text(s);
         // Long enough for the two-lane path, with the sample in the middle and at the end.

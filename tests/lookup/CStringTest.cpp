@@ -5,7 +5,9 @@
 
 namespace {
 
-std::u16string S(const CString& s) { return s.str(); }
+std::u16string S(const CString& s) {
+    return s.str();
+}
 
 TEST(CString, ConstructsAndCountsCodeUnits) {
     EXPECT_TRUE(CString().IsEmpty());

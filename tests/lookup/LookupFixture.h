@@ -45,8 +45,7 @@ inline Outcome RunSearch(const std::u16string& path, const std::u16string& query
     ce::NullDriver::Instance().Reset();
     InitCommonControls();
     CListCtrl list;
-    EXPECT_TRUE(
-        list.CreateEx(0, WC_LISTVIEW, u"", WS_POPUP | LVS_REPORT, 0, 0, 240, 320, NULL, 0));
+    EXPECT_TRUE(list.CreateEx(0, WC_LISTVIEW, u"", WS_POPUP | LVS_REPORT, 0, 0, 240, 320, NULL, 0));
     list.InsertColumn(0, u"우편");
     list.InsertColumn(1, u"주소");
     Outcome outcome;

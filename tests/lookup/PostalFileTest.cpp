@@ -84,7 +84,9 @@ const LineCase kLineCases[] = {
       {u"135-084", kLongAddress},
       {u"135-085", u"서울 강남구 역삼5동 끝"},
       {u"135-090", u"서울 강남구 역삼9동 9"}}},
-    {"WholeField", u"역삼동", {{u"135-080", u"서울 강남구 역삼동 (1∼6동)"}, {u"135-084", kLongAddress}}},
+    {"WholeField",
+     u"역삼동",
+     {{u"135-080", u"서울 강남구 역삼동 (1∼6동)"}, {u"135-084", kLongAddress}}},
     {"TrailingBlankNeedsABlank", u"역삼 ", {{u"135-083", u"서울 강남구 역삼 4동 "}}},
     {"CaseSensitive", u"Yeok", {{u"135-087", u"서울 강남구 Yeoksam "}}},
     {"OtherFieldsDoNotCount", u"강남구", {}},
@@ -113,8 +115,8 @@ TEST_P(LineKinds, RowsAsTheLineBufferGivesThem) {
     Outcome outcome = BothWays(dir.CePath("posvia.csv"), c.query);
     EXPECT_EQ(outcome.rows, c.rows);
     EXPECT_EQ(outcome.result, c.rows.empty() ? FALSE : TRUE);
-    EXPECT_EQ(outcome.messages,
-              c.rows.empty() ? std::vector<std::u16string>{kNoMatch} : std::vector<std::u16string>{});
+    EXPECT_EQ(outcome.messages, c.rows.empty() ? std::vector<std::u16string>{kNoMatch}
+                                               : std::vector<std::u16string>{});
 }
 
 std::string LineKindName(const ::testing::TestParamInfo<LineKinds::ParamType>& info) {
@@ -133,8 +135,8 @@ TEST(NationalData, BothEncodingsGiveTheRowsOfTheLineBuffer) {
     test::TempDir dir;
     dir.Write("utf8.csv", utf8);
     dir.Write("cp949.csv", Encode(utf8, Form::Cp949));
-    const std::u16string queries[] = {u"역삼", u"동", u"1", u"가", u"읍", u"면", u"리",
-                                      u"신사", u"2가", u"∼", u"없는동네"};
+    const std::u16string queries[] = {u"역삼", u"동",   u"1",   u"가", u"읍",      u"면",
+                                      u"리",   u"신사", u"2가", u"∼",  u"없는동네"};
     for (const char* name : {"utf8.csv", "cp949.csv"}) {
         for (const auto& query : queries) {
             Outcome outcome = BothWays(dir.CePath(name), query);
@@ -152,9 +154,21 @@ TEST(NationalData, BothEncodingsGiveTheRowsOfTheLineBuffer) {
 // Lines made of pieces that matter to the reading: separators, line ends, NULs, bytes that
 // do not decode, lead bytes left alone, characters beyond the BMP, long runs.
 std::string RandomText(std::mt19937& random, bool valid) {
-    const std::vector<std::string> pieces = {"역", "삼", "동", ",", ",", ",", " ", "a", "1",
-                                             "\r", "\n", "\r\n", std::string(1, '\0'),
-                                             "\xF0\x9F\x98\x80", "135-806,"};
+    const std::vector<std::string> pieces = {"역",
+                                             "삼",
+                                             "동",
+                                             ",",
+                                             ",",
+                                             ",",
+                                             " ",
+                                             "a",
+                                             "1",
+                                             "\r",
+                                             "\n",
+                                             "\r\n",
+                                             std::string(1, '\0'),
+                                             "\xF0\x9F\x98\x80",
+                                             "135-806,"};
     const std::vector<std::string> bad = {"\xFF", "\xB0", "\xED\xA0\x80", "\xC0"};
     std::string text;
     int lines = std::uniform_int_distribution<int>(0, 60)(random);
@@ -177,8 +191,8 @@ std::string RandomText(std::mt19937& random, bool valid) {
 TEST(RandomFiles, SearchAlwaysGivesTheRowsOfTheLineBuffer) {
     std::mt19937 random(20240611);
     test::TempDir dir;
-    const std::u16string queries[] = {u"역삼", u"삼", u"동", u"a", u"1", u" ", u"\U0001F600",
-                                      u"\uFFFD", u"\r", u"삼 ", u"a\n"};
+    const std::u16string queries[] = {u"역삼",       u"삼",     u"동", u"a",   u"1",  u" ",
+                                      u"\U0001F600", u"\uFFFD", u"\r", u"삼 ", u"a\n"};
     std::size_t rows = 0;
     for (int round = 0; round < 120; ++round) {
         bool valid = round % 3 != 0;
@@ -240,7 +254,8 @@ TEST(BadInput, MegabyteLineNulsAndOddUtf16) {
     EXPECT_EQ(outcome.rows.front(), (Row{u"135-001", u"서울 강남구 역삼동 135-002"}));
     EXPECT_EQ(outcome.rows.back(), (Row{u"135-003", u"서울 강남구 역삼동 "}));
 
-    dir.Write("nul.csv", std::string("135-004,서울,강남구,역\0삼,\n135-005,서울,강남구,역삼,\0\n", 72));
+    dir.Write("nul.csv",
+              std::string("135-004,서울,강남구,역\0삼,\n135-005,서울,강남구,역삼,\0\n", 72));
     outcome = BothWays(dir.CePath("nul.csv"), u"역삼");
     EXPECT_EQ(outcome.rows, (std::vector<Row>{{u"135-005", u"서울 강남구 역삼"}}));
 

@@ -30,7 +30,7 @@ std::string Quote(const std::string& s) {
 }
 
 Result RunTool(const std::vector<std::string>& args, const std::string& tool = kTool,
-           const std::string& cwd = POSVIA_BUILD_DIR) {
+               const std::string& cwd = POSVIA_BUILD_DIR) {
     test::TempDir scratch;
     std::string command = "cd " + Quote(cwd) + " && " + Quote(tool);
     for (const auto& a : args) {
@@ -47,16 +47,17 @@ const std::string kFixture = POSVIA_TEST_DATA "/lines.csv";
 TEST(PosviaFind, PrintsCodeTabAddressInFileOrder) {
     Result r = RunTool({"--data", kFixture, "역삼동"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "135-080\t서울 강남구 역삼동 (1∼6동)\n"
-                     "135-084\t서울 강남구 역삼동 (" +
-                         [] {
-                             std::string s;
-                             for (int i = 0; i < 59; ++i) {
-                                 s += "가";
-                             }
-                             return s;
-                         }() +
-                         "\n");
+    EXPECT_EQ(
+        r.out, "135-080\t서울 강남구 역삼동 (1∼6동)\n"
+               "135-084\t서울 강남구 역삼동 (" +
+                   [] {
+                       std::string s;
+                       for (int i = 0; i < 59; ++i) {
+                           s += "가";
+                       }
+                       return s;
+                   }() +
+                   "\n");
     EXPECT_EQ(r.err, "");
 }
 

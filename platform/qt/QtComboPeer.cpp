@@ -1,0 +1,153 @@
+#include "qt/QtComboPeer.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <algorithm>
+
+#include "qt/QtComboBox.h"
+#include "qt/QtDriver.h"
+#include "qt/QtFontCache.h"
+#include "user/ComboBox.h"
+
+namespace ce {
+
+QWidget* QtComboPeer::MakeWidget() {
+    auto* combo = new QtComboBox(Hwnd());
+    m_combo = combo;
+    m_edit = combo->lineEdit();
+    connect(combo->lineEdit(), &QLineEdit::textEdited, this, &QtComboPeer::OnEdited);
+    connect(combo, qOverload<int>(&QComboBox::activated), this, &QtComboPeer::OnActivated);
+    Reload();
+    return combo;
+}
+
+QWidget* QtComboPeer::FocusWidget() const { return m_edit; }
+
+// The dialog keys and the list keys go to the core; the field edits the rest itself.
+bool QtComboPeer::KeepsKey(const QKeyEvent& event) const {
+    switch (event.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_F4:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void QtComboPeer::Reload() {
+    QtComboBox* combo = m_combo;
+    combo->clear();
+    for (const std::u16string& item : ComboItems(Hwnd()))
+        combo->addItem(QtFontCache::ToQString(item));
+    SyncSelection();
+}
+
+// After the list changes Qt may move its current item and edit text: the core's win.
+void QtComboPeer::SyncSelection() {
+    QtComboBox* combo = m_combo;
+    int sel = int(SendMessageW(Hwnd(), CB_GETCURSEL, 0, 0));
+    if (sel >= combo->count())
+        sel = -1;
+    QLineEdit* edit = combo->lineEdit();
+    int cursor = edit->cursorPosition();
+    int start = edit->selectionStart();
+    int length = edit->selectionLength();
+    if (combo->currentIndex() != sel)
+        combo->setCurrentIndex(sel);
+    QString text = QtFontCache::ToQString(Text());
+    if (edit->text() != text) {
+        edit->setText(text);
+    } else {
+        if (length > 0)
+            edit->setSelection(start, length);
+        else
+            edit->setCursorPosition(cursor);
+    }
+}
+
+void QtComboPeer::SyncText() {
+    if (!m_combo)
+        return;
+    QString text = QtFontCache::ToQString(Text());
+    if (m_edit->text() != text)
+        m_edit->setText(text);
+}
+
+void QtComboPeer::SyncFont() {
+    if (!m_combo || !HasFont())
+        return;
+    const QtFont& font = QtDriver::Instance()->Fonts().Get(Font());
+    m_combo->setFont(font.font);
+    RECT r{};
+    GetWindowRect(Hwnd(), &r);
+    int list = ComboDroppedHeight(Hwnd()) - int(r.bottom - r.top);
+    m_combo->setMaxVisibleItems(std::max(1, list / std::max(1, font.ce.height + 2)));
+}
+
+void QtComboPeer::SyncContent(WPARAM kind, LPARAM index) {
+    QtComboBox* combo = m_combo;
+    if (!combo)
+        return;
+    std::vector<std::u16string> items = ComboItems(Hwnd());
+    int at = int(index);
+    switch (kind) {
+    case CBCONTENT_INSERT:
+        if (at >= 0 && at < int(items.size()) && combo->count() + 1 == int(items.size()))
+            combo->insertItem(at, QtFontCache::ToQString(items[std::size_t(at)]));
+        break;
+    case CBCONTENT_DELETE:
+        if (at >= 0 && at < combo->count() && combo->count() == int(items.size()) + 1)
+            combo->removeItem(at);
+        break;
+    case CBCONTENT_RESET:
+        combo->clear();
+        break;
+    case CBCONTENT_DROPPED:
+        if (index && !combo->PopupShown() && combo->isVisible())
+            combo->showPopup();
+        else if (!index && combo->PopupShown())
+            combo->hidePopup();
+        return;
+    case CBCONTENT_EDITSEL: {
+        int start = LOWORD(DWORD_PTR(index)), end = HIWORD(DWORD_PTR(index));
+        if (start == end)
+            m_edit->setCursorPosition(end);
+        else
+            m_edit->setSelection(start, end - start);
+        return;
+    }
+    default:
+        break;
+    }
+    bool same = combo->count() == int(items.size());
+    for (int i = 0; same && i < combo->count(); ++i)
+        same = combo->itemText(i) == QtFontCache::ToQString(items[std::size_t(i)]);
+    if (!same)
+        Reload();
+    else
+        SyncSelection();
+}
+
+void QtComboPeer::OnEdited(const QString& text) {
+    if (Quiet())
+        return;
+    if (!ComboUserEdit(Hwnd(), QtFontCache::ToU16(text))) {
+        QuietScope quiet;
+        SyncText();
+    }
+}
+
+void QtComboPeer::OnActivated(int index) {
+    if (!Quiet())
+        ComboUserSelect(Hwnd(), index);
+}
+
+} // namespace ce

@@ -1,0 +1,73 @@
+// The Qt driver: window peers as Qt widgets on one screen window, painting through QPainter,
+// text metrics from Qt's fonts, the modal loop on Qt's event loop, message boxes and cursors.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "driver/Driver.h"
+
+class QMessageBox;
+class QSocketNotifier;
+class QWidget;
+
+namespace ce {
+
+class QtFontCache;
+class QtMessageFrame;
+class QtScreen;
+
+class QtDriver : public QObject, public IDriver {
+    Q_OBJECT
+  public:
+    // Needs the QApplication; installing it is the caller's (SetDriver).
+    QtDriver();
+    ~QtDriver() override;
+    // The driver alive now, NULL without one.
+    static QtDriver* Instance();
+
+    std::unique_ptr<IWindowPeer> CreatePeer(HWND hwnd) override;
+    FontMetrics GetFontMetrics(const LOGFONTW& font) override;
+    SIZE MeasureText(const LOGFONTW& font, std::u16string_view text) override;
+    bool WaitForEvents() override;
+    void Wake() override;
+    int MessageBox(HWND owner, std::u16string_view text, std::u16string_view caption,
+                   UINT type) override;
+    void SetCursor(CursorKind cursor) override;
+
+    QtScreen* Screen() const;
+    QtFontCache& Fonts() { return *m_fonts; }
+    void ShowScreen();
+    // Keeps message boxes above every window.
+    void RaiseOverlays();
+    // The screen window follows the active window: its caption, its icon, to the front.
+    void FollowActiveWindow(HWND hwnd);
+    // The user closed the screen window: as the Done button of the active dialog (IDOK), or
+    // IDCANCEL for a dialog without one. False when there is nothing to close.
+    bool CloseRequested();
+
+    // The widget of a window's peer (NULL for none), for tests and accessibility.
+    static QWidget* WidgetOf(HWND hwnd);
+    // The message box being shown, NULL for none.
+    QMessageBox* ActiveMessageBox() const;
+
+  protected:
+    bool event(QEvent* event) override;
+
+  private:
+    void SyncIdleSources();
+
+    std::unique_ptr<QtFontCache> m_fonts;
+    QPointer<QtScreen> m_screen;
+    std::vector<QPointer<QtMessageFrame>> m_boxes;
+    std::vector<QSocketNotifier*> m_notifiers;
+    unsigned m_idleGeneration = 0;
+    bool m_idleSynced = false;
+    std::atomic<bool> m_wakePending{false};
+    bool m_waitCursor = false;
+};
+
+} // namespace ce

@@ -1,0 +1,66 @@
+#include "qt/QtListCellAccessible.h"
+
+#include "commctrl/CommCtrl.h"
+#include "commctrl/ListViewCore.h"
+#include "qt/QtFontCache.h"
+#include "qt/QtListWidget.h"
+
+namespace ce {
+
+QtListCellAccessible::QtListCellAccessible(QtListWidget* list, int row, int column)
+    : m_list(list), m_row(row), m_column(column) {}
+
+HWND QtListCellAccessible::Hwnd() const { return m_list ? m_list->Hwnd() : nullptr; }
+
+bool QtListCellAccessible::isValid() const {
+    HWND hwnd = Hwnd();
+    return hwnd && IsWindow(hwnd) && m_row < int(SendMessageW(hwnd, LVM_GETITEMCOUNT, 0, 0));
+}
+
+QWindow* QtListCellAccessible::window() const {
+    return m_list ? m_list->window()->windowHandle() : nullptr;
+}
+
+QAccessibleInterface* QtListCellAccessible::parent() const {
+    return m_list ? QAccessible::queryAccessibleInterface(m_list.data()) : nullptr;
+}
+
+QString QtListCellAccessible::text(QAccessible::Text t) const {
+    if (t != QAccessible::Name || !isValid())
+        return QString();
+    return QtFontCache::ToQString(ListViewGetText(Hwnd(), m_row, m_column));
+}
+
+QRect QtListCellAccessible::rect() const {
+    if (!isValid())
+        return QRect();
+    RECT r{};
+    r.top = m_column;
+    r.left = LVIR_BOUNDS;
+    if (!SendMessageW(Hwnd(), LVM_GETSUBITEMRECT, WPARAM(m_row), reinterpret_cast<LPARAM>(&r)))
+        return QRect();
+    QPoint origin = m_list->viewport()->mapToGlobal(QPoint(0, 0));
+    return QRect(int(r.left), int(r.top), int(r.right - r.left), int(r.bottom - r.top))
+        .translated(origin);
+}
+
+QAccessible::State QtListCellAccessible::state() const {
+    QAccessible::State s;
+    s.selectable = true;
+    s.selected = isSelected();
+    if (!isValid())
+        s.invalid = true;
+    return s;
+}
+
+void* QtListCellAccessible::interface_cast(QAccessible::InterfaceType type) {
+    return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this)
+                                                   : nullptr;
+}
+
+bool QtListCellAccessible::isSelected() const {
+    return isValid() &&
+           (SendMessageW(Hwnd(), LVM_GETITEMSTATE, WPARAM(m_row), LVIS_SELECTED) & LVIS_SELECTED);
+}
+
+} // namespace ce

@@ -1,0 +1,40 @@
+#include "qt/QtListPeer.h"
+
+#include <QAccessible>
+
+#include "qt/QtFontCache.h"
+#include "qt/QtListAccessible.h"
+#include "qt/QtListWidget.h"
+
+namespace ce {
+
+QtListWidget* QtListPeer::List() const { return static_cast<QtListWidget*>(Widget()); }
+
+QWidget* QtListPeer::MakeWidget() { return new QtListWidget(Hwnd()); }
+
+QWidget* QtListPeer::PaintTarget() const { return List() ? List()->viewport() : nullptr; }
+
+void QtListPeer::SyncStyle() {
+    if (List())
+        List()->setFrameStyle((Style() & WS_BORDER) ? (QFrame::Box | QFrame::Plain)
+                                                    : QFrame::NoFrame);
+}
+
+void QtListPeer::SyncText() {
+    if (List())
+        List()->setAccessibleName(QtFontCache::ToQString(Text()));
+}
+
+void QtListPeer::SyncContent(WPARAM kind, LPARAM item) {
+    if (!List())
+        return;
+    List()->SyncScroll();
+    QtListAccessible::Changed(List(), kind, int(item));
+}
+
+void QtListPeer::SyncScroll(WPARAM, LPARAM) {
+    if (List())
+        List()->SyncScroll();
+}
+
+} // namespace ce

@@ -1,0 +1,116 @@
+#include "qt/QtListWidget.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "commctrl/ListViewCore.h"
+#include "qt/QtPeer.h"
+#include "user/WinUser.h"
+
+namespace ce {
+
+namespace {
+
+// As wide as the device's scroll bar, so the core's row area and the viewport agree.
+class DeviceScrollBar : public QScrollBar {
+  public:
+    DeviceScrollBar() : QScrollBar(Qt::Vertical) {}
+    QSize sizeHint() const override {
+        return QSize(GetSystemMetrics(SM_CXVSCROLL), QScrollBar::sizeHint().height());
+    }
+};
+
+} // namespace
+
+QtListWidget::QtListWidget(HWND hwnd) : m_hwnd(hwnd) {
+    setFocusPolicy(Qt::NoFocus);
+    viewport()->setFocusPolicy(Qt::NoFocus);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    setFrameStyle((GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_BORDER) ? (QFrame::Box | QFrame::Plain)
+                                                                   : QFrame::NoFrame);
+    setLineWidth(1);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    setPalette(palette);
+    setVerticalScrollBar(new DeviceScrollBar());
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &QtListWidget::OnScrolled);
+}
+
+void QtListWidget::SyncScroll() {
+    ListViewLayout layout{};
+    if (!ListViewGetLayout(m_hwnd, &layout))
+        return;
+    QtPeer::QuietScope quiet;
+    setVerticalScrollBarPolicy(layout.vscroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    QScrollBar* bar = verticalScrollBar();
+    int page = std::max(1, layout.countPerPage);
+    bar->setRange(0, std::max(0, layout.itemCount - page));
+    bar->setPageStep(page);
+    bar->setSingleStep(1);
+    bar->setValue(layout.topIndex);
+}
+
+void QtListWidget::OnScrolled(int value) {
+    if (!QtPeer::Quiet())
+        ListViewSetTopIndex(m_hwnd, value);
+}
+
+// The core repaints what scrolled; Qt must not move the viewport's pixels itself.
+void QtListWidget::scrollContentsBy(int, int) {}
+
+bool QtListWidget::viewportEvent(QEvent* event) {
+    QtPeer* peer = QtPeer::Of(m_hwnd);
+    switch (event->type()) {
+    case QEvent::Paint: {
+        if (!peer)
+            return true;
+        QPainter painter(viewport());
+        RECT client{};
+        GetClientRect(m_hwnd, &client);
+        peer->PaintClient(painter, static_cast<QPaintEvent*>(event)->rect(),
+                          QRect(0, 0, int(client.right), int(client.bottom)));
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!peer || (event->type() != QEvent::MouseMove && mouse->button() != Qt::LeftButton))
+            return false;
+        UINT msg = WM_MOUSEMOVE;
+        if (event->type() == QEvent::MouseButtonPress)
+            msg = WM_LBUTTONDOWN;
+        else if (event->type() == QEvent::MouseButtonDblClick)
+            msg = WM_LBUTTONDBLCLK;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            msg = WM_LBUTTONUP;
+        if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK)
+            peer->ActivateForInput();
+        // The viewport starts at the client origin.
+        peer->PostMouse(msg, mouse->position().toPoint(), mouse->buttons(), mouse->modifiers());
+        event->accept();
+        return true;
+    }
+    case QEvent::Wheel: {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        int delta = wheel->angleDelta().y();
+        if (delta != 0)
+            PostMessageW(m_hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(SHORT(delta))),
+                         MAKELPARAM(WORD(SHORT(wheel->position().x())),
+                                    WORD(SHORT(wheel->position().y()))));
+        event->accept();
+        return true;
+    }
+    default:
+        return QAbstractScrollArea::viewportEvent(event);
+    }
+}
+
+} // namespace ce

@@ -1,0 +1,29 @@
+// The list view widget: a scroll area whose viewport the core paints (the rows come to the
+// parent as WM_DRAWITEM) and whose scroll bar moves the core's top row.
+#pragma once
+
+#include <QAbstractScrollArea>
+
+#include "kernel/WinDef.h"
+
+namespace ce {
+
+class QtListWidget : public QAbstractScrollArea {
+    Q_OBJECT
+  public:
+    explicit QtListWidget(HWND hwnd);
+    HWND Hwnd() const { return m_hwnd; }
+    // Follows the core's rows, page and top row.
+    void SyncScroll();
+
+  protected:
+    bool viewportEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+  private:
+    void OnScrolled(int value);
+
+    HWND m_hwnd;
+};
+
+} // namespace ce

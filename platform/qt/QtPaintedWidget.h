@@ -1,0 +1,29 @@
+// The widget of a window the core paints: paint events become WM_PAINT, the stylus becomes
+// mouse messages.
+#pragma once
+
+#include <QWidget>
+
+#include "kernel/WinDef.h"
+
+namespace ce {
+
+class QtPaintedWidget : public QWidget {
+    Q_OBJECT
+  public:
+    explicit QtPaintedWidget(HWND hwnd);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+  private:
+    void Post(QMouseEvent* event, UINT msg);
+
+    HWND m_hwnd;
+};
+
+} // namespace ce

@@ -1,0 +1,42 @@
+#include "qt/QtScreen.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPainter>
+
+#include "qt/QtDriver.h"
+#include "qt/QtInput.h"
+#include "user/WinUser.h"
+
+namespace ce {
+
+QtScreen::QtScreen() {
+    setObjectName("ceScreen");
+    setFixedSize(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void QtScreen::closeEvent(QCloseEvent* event) {
+    QtDriver* driver = QtDriver::Instance();
+    if (driver && driver->CloseRequested())
+        event->ignore();
+    else
+        event->accept();
+}
+
+void QtScreen::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+}
+
+bool QtScreen::event(QEvent* event) {
+    // Keys that reach the screen itself go to the core's focus window; Tab too.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        PostKeyEvent(*static_cast<QKeyEvent*>(event), event->type() == QEvent::KeyPress);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+} // namespace ce

@@ -1,0 +1,83 @@
+// Opens the main dialog with a search's results and the About box over it, then grabs the X
+// screen with ImageMagick's import into the file named by the first argument. Run it under
+// Xvfb (take-about-screenshot.sh).
+#include <QApplication>
+#include <QProcess>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <functional>
+
+#include "app/CSearchDlg.h"
+#include "mfc/Afx.h"
+#include "qt/QtDriver.h"
+#include "qt/QtScreen.h"
+#include "res/resource.h"
+#include "user/WindowCore.h"
+
+namespace {
+
+HWND FindAboutBox(HWND owner) {
+    for (HWND hwnd : ce::AllWindows()) {
+        if (hwnd == owner || (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD))
+            continue;
+        if (GetDlgItem(hwnd, IDOK) && !GetDlgItem(hwnd, IDC_RESULTS))
+            return hwnd;
+    }
+    return NULL;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT.png [DONG]\n", argv[0]);
+        return 2;
+    }
+    const QString output = QString::fromLocal8Bit(argv[1]);
+    const char* dong = argc > 2 ? argv[2] : "역삼";
+    QApplication qapp(argc, argv);
+    ce::QtDriver driver;
+    ce::SetDriver(&driver);
+    CWinApp* app = AfxGetApp();
+    if (!app || !AfxWinInit(app, argc, argv))
+        return 1;
+
+    CSearchDlg dlg;
+    app->m_pMainWnd = &dlg;
+    int status = 1;
+    std::function<void()> shoot = [&] {
+        HWND box = FindAboutBox(dlg.m_hWnd);
+        if (!box) {
+            dlg.EndDialog(IDCANCEL);
+            return;
+        }
+        QWidget* screen = driver.Screen();
+        QRect frame(screen->mapToGlobal(QPoint(0, 0)), screen->size());
+        std::printf("screen window at %d,%d size %dx%d\n", frame.x(), frame.y(), frame.width(),
+                    frame.height());
+        QString crop = QString("%1x%2+%3+%4")
+                           .arg(frame.width())
+                           .arg(frame.height())
+                           .arg(frame.x())
+                           .arg(frame.y());
+        status = QProcess::execute("import", {"-window", "root", "-crop", crop, "+repage", output});
+        SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    };
+    QTimer::singleShot(300, [&] {
+        std::u16string text = QString::fromUtf8(dong).toStdU16String();
+        SetDlgItemTextW(dlg.m_hWnd, IDC_DONG, text.c_str());
+        SendMessageW(dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_SEARCH, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dlg.m_hWnd, IDC_SEARCH)));
+        QTimer::singleShot(300, [&] {
+            QTimer::singleShot(700, shoot);
+            HWND list = GetDlgItem(dlg.m_hWnd, IDC_RESULTS);
+            NMHDR hdr{list, UINT_PTR(IDC_RESULTS), NM_DBLCLK};
+            SendMessageW(dlg.m_hWnd, WM_NOTIFY, IDC_RESULTS, reinterpret_cast<LPARAM>(&hdr));
+            dlg.EndDialog(IDCANCEL);
+        });
+    });
+    dlg.DoModal();
+    ce::SetDriver(nullptr);
+    return status;
+}
