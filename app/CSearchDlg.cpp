@@ -79,9 +79,13 @@ void CSearchDlg::LoadHistory(CWnd* pCombo) {
     fclose(fp);
 }
 
-void CSearchDlg::OnSetfocusDong() { SipShowIM(SIPF_ON); }
+void CSearchDlg::OnSetfocusDong() {
+    SipShowIM(SIPF_ON);
+}
 
-void CSearchDlg::OnKillfocusDong() { SipShowIM(SIPF_OFF); }
+void CSearchDlg::OnKillfocusDong() {
+    SipShowIM(SIPF_OFF);
+}
 
 void CSearchDlg::OnSearch() {
     CWnd* pCombo = GetDlgItem(IDC_DONG);

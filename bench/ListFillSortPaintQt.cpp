@@ -10,9 +10,11 @@
 #include <filesystem>
 
 #include "bench/QtBenchSupport.h"
+#include "gdi/GdiInternal.h"
 #include "kernel/CePath.h"
 #include "listctrl/CSortListCtrl.h"
 #include "qt/QtDriver.h"
+#include "qt/QtFontCache.h"
 
 namespace {
 
@@ -205,6 +207,8 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    // As the program starts: Qt's own widgets in the device's font.
+    QApplication::setFont(ce::QtFontCache::Make(ce::SystemLogFont()));
     ce::QtDriver driver;
     ce::SetDriver(&driver);
 

@@ -15,8 +15,10 @@
 
 #include "app/CSearchDlg.h"
 #include "bench/QtBenchSupport.h"
+#include "gdi/GdiInternal.h"
 #include "kernel/CePath.h"
 #include "qt/QtDriver.h"
+#include "qt/QtFontCache.h"
 #include "res/resource.h"
 
 namespace fs = std::filesystem;
@@ -323,6 +325,8 @@ int main(int argc, char** argv) {
     std::u16string cePath = ce::NativeToCePath((dir / "posvia.csv").string());
 
     bench::PaintWatchApp app(argc, argv);
+    // As the program starts: Qt's own widgets in the device's font.
+    QApplication::setFont(ce::QtFontCache::Make(ce::SystemLogFont()));
     ce::QtDriver driver;
     ce::SetDriver(&driver);
     int status = 0;

@@ -42,8 +42,12 @@ BOOL MatchLine(LPTSTR line, LPCTSTR query, CString& code, CString& address) {
         return FALSE;
     }
     int length = static_cast<int>(wcslen(line));
-    code = CString(line, length < 7 ? length : 7);
-    address = length < 10 ? CString() : CString(line + 8, length - 9);
+    code.SetString(line, length < 7 ? length : 7);
+    if (length < 10) {
+        address.Empty();
+    } else {
+        address.SetString(line + 8, length - 9);
+    }
     return TRUE;
 }
 

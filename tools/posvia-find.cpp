@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Windows.h"
+#include "commctrl/ListViewCore.h"
 #include "driver/NullDriver.h"
 #include "kernel/CePath.h"
 #include "kernel/Utf.h"
@@ -107,19 +108,23 @@ int main(int argc, char** argv) {
         return openError ? kExitOpenError : kExitNoMatch;
     }
 
-    std::string out;
+    // The rows as the list holds them, read in place and written at once.
     const int rows = list.GetItemCount();
+    std::size_t units = 0;
     for (int i = 0; i < rows; ++i) {
-        ce::EncodeUtf8(list.GetItemText(i, 0).str(), out);
-        out.push_back('\t');
-        ce::EncodeUtf8(list.GetItemText(i, 1).str(), out);
-        out.push_back('\n');
-        if (out.size() >= (1 << 16) || i + 1 == rows) {
-            std::fwrite(out.data(), 1, out.size(), stdout);
-            out.clear();
-        }
+        units += ce::ListViewGetText(list.m_hWnd, i, 0).size();
+        units += ce::ListViewGetText(list.m_hWnd, i, 1).size();
     }
-    int status = std::fflush(stdout) == 0 ? kExitRows : kExitOpenError;
+    std::string out;
+    out.reserve(3 * units + 2 * std::size_t(rows));
+    for (int i = 0; i < rows; ++i) {
+        ce::EncodeUtf8(ce::ListViewGetText(list.m_hWnd, i, 0), out);
+        out.push_back('\t');
+        ce::EncodeUtf8(ce::ListViewGetText(list.m_hWnd, i, 1), out);
+        out.push_back('\n');
+    }
+    const bool written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
+    int status = written && std::fflush(stdout) == 0 ? kExitRows : kExitOpenError;
     // The rows were the work; the process ends without taking them down one by one.
     std::_Exit(status);
 }

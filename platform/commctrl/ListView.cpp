@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <typeinfo>
 
 #include "commctrl/HeaderCtrl.h"
 
@@ -34,7 +35,10 @@ std::u16string_view TextOf(LPCWSTR text) {
 } // namespace
 
 ListView* ListView::From(HWND hwnd) {
-    return GetExtra<ListView>(hwnd);
+    // The class is final: comparing the type is the cast, without walking the hierarchy.
+    WindowExtra* extra = GetWindowExtra(hwnd);
+    return extra != nullptr && typeid(*extra) == typeid(ListView) ? static_cast<ListView*>(extra)
+                                                                  : nullptr;
 }
 
 LRESULT CALLBACK ListView::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

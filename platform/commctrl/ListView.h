@@ -10,7 +10,7 @@ namespace ce {
 
 class HeaderCtrl;
 
-class ListView : public WindowExtra {
+class ListView final : public WindowExtra {
   public:
     explicit ListView(HWND hwnd) : m_hwnd(hwnd) {}
     static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

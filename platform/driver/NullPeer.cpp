@@ -6,12 +6,23 @@
 
 namespace ce {
 
+void NullPeer::StartRecording() {
+    ClearRecords();
+    m_recording = true;
+}
+
+void NullPeer::StopRecording() {
+    m_recording = false;
+}
+
 void NullPeer::Changed(PeerChange what, WPARAM wParam, LPARAM lParam) {
-    m_changes.push_back(PeerCall{what, wParam, lParam});
+    if (m_recording)
+        m_changes.push_back(PeerCall{what, wParam, lParam});
 }
 
 void NullPeer::Invalidate(const RECT* rect) {
-    m_invalidations.push_back(rect ? std::optional<RECT>(*rect) : std::nullopt);
+    if (m_recording)
+        m_invalidations.push_back(rect ? std::optional<RECT>(*rect) : std::nullopt);
     if (!rect) {
         m_pendingAll = true;
         m_pending = true;

@@ -26,6 +26,10 @@ class NullPeer : public IWindowPeer {
     // Sends WM_PAINT inside a PaintScope when something is invalid.
     void Update() override;
 
+    // Changes and invalidations are kept from StartRecording on, so that a peer nobody reads
+    // (posvia-find's list of thousands of rows) does not hold one record a row.
+    void StartRecording();
+    void StopRecording();
     const std::vector<PeerCall>& Changes() const { return m_changes; }
     // Each Invalidate call; nullopt for the whole client area.
     const std::vector<std::optional<RECT>>& Invalidations() const { return m_invalidations; }
@@ -37,6 +41,7 @@ class NullPeer : public IWindowPeer {
 
   private:
     HWND m_hwnd;
+    bool m_recording = false;
     std::vector<PeerCall> m_changes;
     std::vector<std::optional<RECT>> m_invalidations;
     bool m_pending = false;

@@ -1,5 +1,7 @@
 #include "mfc/CListCtrl.h"
 
+#include <iterator>
+
 #include "mfc/CHeaderCtrl.h"
 
 namespace {
@@ -79,14 +81,22 @@ BOOL CListCtrl::SetItemText(int index, int subItem, LPCTSTR text) {
 }
 
 CString CListCtrl::GetItemText(int index, int subItem) const {
+    // Most texts fit the buffer on the stack; longer ones grow a buffer until they fit.
+    TCHAR first[256];
+    LVITEM item{};
+    item.iSubItem = subItem;
+    item.cchTextMax = int(std::size(first));
+    item.pszText = first;
+    int copied = int(::SendMessageW(m_hWnd, LVM_GETITEMTEXTW, WPARAM(index), Ptr(&item)));
+    if (copied < int(std::size(first)) - 1)
+        return CString(first, copied < 0 ? 0 : copied);
     CString text;
-    // Grow the buffer until the text fits with room to spare.
-    for (int size = 256;; size *= 2) {
-        LVITEM item{};
+    for (int size = 512;; size *= 2) {
+        item = LVITEM{};
         item.iSubItem = subItem;
         item.cchTextMax = size;
         item.pszText = text.GetBuffer(size - 1);
-        int copied = int(::SendMessageW(m_hWnd, LVM_GETITEMTEXTW, WPARAM(index), Ptr(&item)));
+        copied = int(::SendMessageW(m_hWnd, LVM_GETITEMTEXTW, WPARAM(index), Ptr(&item)));
         if (copied < 0)
             copied = 0;
         if (copied < size - 1 || size >= (1 << 24)) {

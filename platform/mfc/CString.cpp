@@ -123,6 +123,20 @@ CString& CString::operator=(LPCTSTR text) {
     return *this;
 }
 
+void CString::SetString(LPCTSTR text) {
+    *this = text;
+}
+
+void CString::SetString(LPCTSTR text, int length) {
+    if (!text || length <= 0) {
+        m_data.clear();
+    } else if (text >= m_data.data() && text <= m_data.data() + m_data.size()) {
+        m_data = std::u16string(text, static_cast<std::size_t>(length));
+    } else {
+        m_data.assign(text, static_cast<std::size_t>(length));
+    }
+}
+
 CString& CString::operator=(WCHAR ch) {
     m_data.assign(1, ch);
     return *this;

@@ -63,6 +63,10 @@ class CString {
     CString& operator=(WCHAR ch);
     ~CString() = default;
 
+    // Assignment that reuses the storage held: all of text, or its first length characters.
+    void SetString(LPCTSTR text);
+    void SetString(LPCTSTR text, int length);
+
     operator LPCTSTR() const { return m_data.c_str(); }
     int GetLength() const { return static_cast<int>(m_data.size()); }
     BOOL IsEmpty() const { return m_data.empty(); }

@@ -255,7 +255,9 @@ void QtDriver::FollowActiveWindow(HWND hwnd) {
     if (!icon.isNull())
         m_screen->setWindowIcon(icon);
     if (m_screen->isVisible()) {
-        m_screen->raise();
+        // The offscreen platform has no stacking to change.
+        if (QGuiApplication::platformName() != "offscreen")
+            m_screen->raise();
         m_screen->activateWindow();
     }
 }

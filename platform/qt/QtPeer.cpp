@@ -72,7 +72,7 @@ void QtPeer::Start() {
     SyncGeometry();
     SyncEnabled();
     SyncScroll(0, 0);
-    Restack(IsTopLevel() ? GetDesktopWindow() : GetParent(m_hwnd));
+    Restack(IsTopLevel() ? GetDesktopWindow() : GetParent(m_hwnd), this);
     SyncVisible();
     if (GetFocus() == m_hwnd)
         SyncFocus();
@@ -144,7 +144,7 @@ void QtPeer::SyncGeometry() {
     QWidget* container = Container();
     if (m_widget->parentWidget() != container) {
         m_widget->setParent(container);
-        Restack(IsTopLevel() ? GetDesktopWindow() : GetParent(m_hwnd));
+        Restack(IsTopLevel() ? GetDesktopWindow() : GetParent(m_hwnd), this);
         SyncVisible();
     }
     m_widget->setGeometry(Geometry());
@@ -195,13 +195,13 @@ void QtPeer::SyncActive(bool active) {
     driver->FollowActiveWindow(m_hwnd);
 }
 
-void QtPeer::Restack(HWND parent) {
+void QtPeer::Restack(HWND parent, QtPeer* self) {
     HWND child = GetWindow(parent, GW_CHILD);
     if (!child)
         return;
     HWND last = GetWindow(child, GW_HWNDLAST);
     for (HWND h = last; h; h = GetWindow(h, GW_HWNDPREV))
-        if (QtPeer* peer = Of(h); peer && peer->m_widget)
+        if (QtPeer* peer = self && h == self->m_hwnd ? self : Of(h); peer && peer->m_widget)
             peer->m_widget->raise();
     if (parent == GetDesktopWindow())
         if (QtDriver* driver = QtDriver::Instance())

@@ -65,8 +65,9 @@ class QtPeer : public QObject, public IWindowPeer {
         QuietScope(const QuietScope&) = delete;
         QuietScope& operator=(const QuietScope&) = delete;
     };
-    // Restacks the widgets of a parent's children to the core's Z order.
-    static void Restack(HWND parent);
+    // Restacks the widgets of a parent's children to the core's Z order; self is a peer not
+    // yet handed to the core.
+    static void Restack(HWND parent, QtPeer* self = nullptr);
 
   protected:
     virtual QWidget* MakeWidget() = 0;

@@ -5,7 +5,8 @@
 
 LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto& table = ce::WindowTable::Instance();
-    auto window = table.Hold(hwnd);
+    // The procedure may destroy the window: nothing of the record is read after the call.
+    const ce::Window* window = table.Find(hwnd);
     if (!window || hwnd == table.Desktop() || !window->proc)
         return 0;
     return window->proc(hwnd, msg, wParam, lParam);

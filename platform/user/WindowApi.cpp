@@ -14,6 +14,7 @@ namespace {
 constexpr DWORD kErrorInvalidWindowHandle = 1400;
 constexpr DWORD kErrorCannotFindClass = 1407;
 constexpr DWORD kErrorInvalidIndex = 1413;
+constexpr DWORD kErrorNoMoreUserHandles = 1158;
 
 void InsertIntoParent(Window& parent, Window& window) {
     auto& list = parent.children;
@@ -153,6 +154,10 @@ HWND CreateWindowWith(const CreateParams& p, const std::function<void(Window&)>&
         parent = table.Desktop();
     }
     auto window = table.Add();
+    if (!window) {
+        SetLastError(kErrorNoMoreUserHandles);
+        return nullptr;
+    }
     window->cls = cls;
     window->proc = cls->info.lpfnWndProc;
     window->style = p.style;

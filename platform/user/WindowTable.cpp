@@ -2,11 +2,6 @@
 
 namespace ce {
 
-WindowTable& WindowTable::Instance() {
-    static WindowTable table;
-    return table;
-}
-
 WindowTable::WindowTable() {
     auto desktop = Add();
     desktop->style = WS_VISIBLE;
@@ -16,29 +11,40 @@ WindowTable::WindowTable() {
 }
 
 std::shared_ptr<Window> WindowTable::Add() {
-    auto window = std::make_shared<Window>();
-    window->handle = reinterpret_cast<HWND>(m_next);
-    m_next += 2;
-    m_windows.emplace(reinterpret_cast<UINT_PTR>(window->handle), window);
-    return window;
-}
-
-Window* WindowTable::Find(HWND hwnd) const {
-    auto it = m_windows.find(reinterpret_cast<UINT_PTR>(hwnd));
-    if (it == m_windows.end() || it->second->life == WindowLife::Gone)
+    std::size_t index;
+    if (!m_free.empty()) {
+        index = m_free.front();
+        m_free.pop_front();
+    } else if (m_slots.size() < kMaxSlots) {
+        index = m_slots.size();
+        m_slots.emplace_back();
+    } else {
         return nullptr;
-    return it->second.get();
+    }
+    Slot& slot = m_slots[index];
+    slot.window = std::make_shared<Window>();
+    const auto value = (std::uintptr_t(index + 1) << kSlotShift) |
+                       (std::uintptr_t(slot.generation) << 1);
+    slot.window->handle = reinterpret_cast<HWND>(value);
+    return slot.window;
 }
 
 std::shared_ptr<Window> WindowTable::Hold(HWND hwnd) const {
-    auto it = m_windows.find(reinterpret_cast<UINT_PTR>(hwnd));
-    if (it == m_windows.end() || it->second->life == WindowLife::Gone)
+    const Slot* slot = SlotOf(hwnd);
+    if (!slot || slot->window->life == WindowLife::Gone)
         return nullptr;
-    return it->second;
+    return slot->window;
 }
 
 void WindowTable::Remove(HWND hwnd) {
-    m_windows.erase(reinterpret_cast<UINT_PTR>(hwnd));
+    const Slot* found = SlotOf(hwnd);
+    if (!found)
+        return;
+    Slot& slot = m_slots[static_cast<std::size_t>(found - m_slots.data())];
+    slot.window.reset();
+    // A slot whose generations are used up is retired, so no handle ever comes back.
+    if (++slot.generation <= kGenerationMask)
+        m_free.push_back(static_cast<std::uint32_t>(found - m_slots.data()));
 }
 
 } // namespace ce

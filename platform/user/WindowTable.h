@@ -2,8 +2,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <deque>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 #include "user/Window.h"
 
@@ -11,12 +13,18 @@ namespace ce {
 
 class WindowTable {
   public:
-    static WindowTable& Instance();
+    static WindowTable& Instance() {
+        static WindowTable table;
+        return table;
+    }
 
-    // A new record with a fresh handle; handles are never reused.
+    // A new record with a fresh handle, NULL when the table is full; handles are never reused.
     std::shared_ptr<Window> Add();
     // NULL for an unknown handle or a window that is gone.
-    Window* Find(HWND hwnd) const;
+    Window* Find(HWND hwnd) const {
+        const Slot* slot = SlotOf(hwnd);
+        return slot && slot->window->life != WindowLife::Gone ? slot->window.get() : nullptr;
+    }
     std::shared_ptr<Window> Hold(HWND hwnd) const;
     void Remove(HWND hwnd);
     HWND Desktop() const { return m_desktop; }
@@ -32,10 +40,33 @@ class WindowTable {
     bool activatingForFocus = false;
 
   private:
+    // A handle is (slot + 1) << kSlotShift | generation << 1: even, nonzero, within 31 bits.
+    static constexpr unsigned kGenerationBits = 13;
+    static constexpr unsigned kSlotShift = kGenerationBits + 1;
+    static constexpr std::uintptr_t kGenerationMask = (std::uintptr_t(1) << kGenerationBits) - 1;
+    static constexpr std::size_t kMaxSlots = (std::size_t(1) << (31 - kSlotShift)) - 1;
+
+    struct Slot {
+        std::shared_ptr<Window> window;
+        std::uint32_t generation = 0;
+    };
+
     WindowTable();
 
-    std::unordered_map<UINT_PTR, std::shared_ptr<Window>> m_windows;
-    UINT_PTR m_next = 0x10010;
+    const Slot* SlotOf(HWND hwnd) const {
+        const auto value = reinterpret_cast<std::uintptr_t>(hwnd);
+        const std::size_t index = (value >> kSlotShift) - 1;
+        if ((value & 1) != 0 || index >= m_slots.size())
+            return nullptr;
+        const Slot& slot = m_slots[index];
+        if (!slot.window || slot.generation != ((value >> 1) & kGenerationMask))
+            return nullptr;
+        return &slot;
+    }
+
+    std::vector<Slot> m_slots;
+    // Freed slots, oldest first, so a slot comes back as rarely as possible.
+    std::deque<std::uint32_t> m_free;
     HWND m_desktop = nullptr;
 };
 

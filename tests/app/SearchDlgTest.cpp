@@ -148,23 +148,23 @@ TEST_F(SearchDlgTest, StartsWithHistoryAndFocusInTheComboBox) {
     int rows = -1;
     std::u16string captions[2];
     Run({[&](HWND dlg) {
-             focus = GetFocus() == GetDlgItem(dlg, IDC_DONG) ? GetFocus() : NULL;
-             sipUp = ce::SipIsUp();
-             entries = ComboEntries(dlg);
-             edit = TextOf(GetDlgItem(dlg, IDC_DONG));
-             rows = int(Rows(dlg).size());
-             HWND header = reinterpret_cast<HWND>(
-                 SendMessageW(GetDlgItem(dlg, IDC_RESULTS), LVM_GETHEADER, 0, 0));
-             for (int i = 0; i < 2; i++) {
-                 WCHAR buffer[64] = {};
-                 HDITEMW item{};
-                 item.mask = HDI_TEXT;
-                 item.pszText = buffer;
-                 item.cchTextMax = 64;
-                 SendMessageW(header, HDM_GETITEMW, i, reinterpret_cast<LPARAM>(&item));
-                 captions[i] = buffer;
-             }
-         }},
+            focus = GetFocus() == GetDlgItem(dlg, IDC_DONG) ? GetFocus() : NULL;
+            sipUp = ce::SipIsUp();
+            entries = ComboEntries(dlg);
+            edit = TextOf(GetDlgItem(dlg, IDC_DONG));
+            rows = int(Rows(dlg).size());
+            HWND header = reinterpret_cast<HWND>(
+                SendMessageW(GetDlgItem(dlg, IDC_RESULTS), LVM_GETHEADER, 0, 0));
+            for (int i = 0; i < 2; i++) {
+                WCHAR buffer[64] = {};
+                HDITEMW item{};
+                item.mask = HDI_TEXT;
+                item.pszText = buffer;
+                item.cchTextMax = 64;
+                SendMessageW(header, HDM_GETITEMW, i, reinterpret_cast<LPARAM>(&item));
+                captions[i] = buffer;
+            }
+        }},
         IDCANCEL);
     EXPECT_NE(focus, nullptr) << "the combo box does not have the focus";
     EXPECT_TRUE(sipUp);
@@ -214,13 +214,13 @@ TEST_F(SearchDlgTest, FailedSearchesShowTheirMessageAndClearTheText) {
         std::u16string edit = u"unset";
         std::vector<std::u16string> entries;
         Run({[&](HWND dlg) {
-                 ce::NullDriver::Instance().Reset();
-                 rowsBefore = Rows(dlg).size();
-                 Search(dlg, c.query);
-                 rowsAfter = Rows(dlg).size();
-                 edit = TextOf(GetDlgItem(dlg, IDC_DONG));
-                 entries = ComboEntries(dlg);
-             }},
+                ce::NullDriver::Instance().Reset();
+                rowsBefore = Rows(dlg).size();
+                Search(dlg, c.query);
+                rowsAfter = Rows(dlg).size();
+                edit = TextOf(GetDlgItem(dlg, IDC_DONG));
+                entries = ComboEntries(dlg);
+            }},
             IDCANCEL);
         ASSERT_EQ(Boxes().size(), 1u);
         EXPECT_EQ(Boxes()[0].text, c.message);
@@ -268,9 +268,9 @@ TEST_F(SearchDlgTest, OkSavesTheTenNewestAndEscapeSavesNothing) {
 
     std::vector<std::u16string> reloaded;
     Run({[&](HWND dlg) { reloaded = ComboEntries(dlg); }}, IDCANCEL);
-    EXPECT_EQ(reloaded, (std::vector<std::u16string>{u"역삼1", u"역삼0", u"역삼9", u"역삼8",
-                                                     u"역삼7", u"역삼6", u"역삼5", u"역삼4",
-                                                     u"역삼3"}));
+    EXPECT_EQ(reloaded,
+              (std::vector<std::u16string>{u"역삼1", u"역삼0", u"역삼9", u"역삼8", u"역삼7",
+                                           u"역삼6", u"역삼5", u"역삼4", u"역삼3"}));
 }
 
 TEST_F(SearchDlgTest, OkWithoutHistoryLeavesAnEmptyFileAndCancelLeavesNone) {

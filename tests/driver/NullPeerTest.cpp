@@ -47,12 +47,18 @@ class NullPeerTest : public ::testing::Test {
 TEST_F(NullPeerTest, WindowsGetNullPeersThatRecordChanges) {
     ce::NullPeer* peer = ce::GetNullPeer(m_hwnd);
     ASSERT_NE(peer, nullptr);
-    peer->ClearRecords();
+    SetWindowTextW(m_hwnd, u"w");
+    EXPECT_TRUE(peer->Changes().empty()); // nothing is kept before recording starts
+    peer->StartRecording();
     SetWindowTextW(m_hwnd, u"x");
     bool sawText = false;
     for (const ce::PeerCall& call : peer->Changes())
         sawText = sawText || call.what == ce::PeerChange::Text;
     EXPECT_TRUE(sawText);
+    peer->StopRecording();
+    const std::size_t kept = peer->Changes().size();
+    SetWindowTextW(m_hwnd, u"y");
+    EXPECT_EQ(peer->Changes().size(), kept);
 }
 
 TEST_F(NullPeerTest, UpdatePaintsPendingAreaOnceWithoutLeakingObjects) {

@@ -28,6 +28,22 @@ TEST(CString, ConstructsAndCountsCodeUnits) {
     EXPECT_EQ(*static_cast<LPCTSTR>(a), 0);
 }
 
+TEST(CString, SetStringTakesAPrefixOrAllAndMayReadItsOwnText) {
+    CString s(_T("서울 강남구 역삼1동 (1∼6동) 135-806"));
+    s.SetString(_T("135-806 서울"), 7);
+    EXPECT_EQ(S(s), u"135-806");
+    s.SetString(_T("역삼동"));
+    EXPECT_EQ(S(s), u"역삼동");
+    s.SetString(static_cast<LPCTSTR>(s) + 1, 1);
+    EXPECT_EQ(S(s), u"삼");
+    s.SetString(_T("abc"), 0);
+    EXPECT_TRUE(s.IsEmpty());
+    s.SetString(_T("abc"), -3);
+    EXPECT_TRUE(s.IsEmpty());
+    s.SetString(nullptr, 2);
+    EXPECT_TRUE(s.IsEmpty());
+}
+
 TEST(CString, PiecesAndSearches) {
     CString s(_T("135-806 서울 강남구"));
     EXPECT_EQ(S(s.Left(7)), u"135-806");

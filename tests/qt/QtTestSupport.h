@@ -116,10 +116,13 @@ class QtDriverTest : public ::testing::Test {
         TestWindows::Handler() = nullptr;
     }
     void TearDown() override {
+        std::vector<HWND> tops;
         for (HWND top = GetWindow(GetDesktopWindow(), GW_CHILD); top;
-             top = GetWindow(GetDesktopWindow(), GW_CHILD))
-            if (!DestroyWindow(top))
-                break;
+             top = GetWindow(top, GW_HWNDNEXT))
+            if (!ce::IsShellWindow(top))
+                tops.push_back(top);
+        for (HWND top : tops)
+            DestroyWindow(top);
         TestWindows::Handler() = nullptr;
         Pump();
     }

@@ -121,7 +121,7 @@ TEST_F(ControlsTest, ComboListKeepsInsertionOrder) {
     EXPECT_EQ(SendMessageW(combo, CB_DELETESTRING, 5, 0), CB_ERR);
     auto* peer = ce::GetNullPeer(combo);
     ASSERT_NE(peer, nullptr);
-    peer->ClearRecords();
+    peer->StartRecording();
     SendMessageW(combo, CB_RESETCONTENT, 0, 0);
     EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 0);
     ASSERT_FALSE(peer->Changes().empty());

@@ -145,7 +145,7 @@ TEST_F(WindowCoreTest, WindowLongsAndStyleChangesReachThePeer) {
     EXPECT_EQ(GetWindowLongPtrW(child, GWLP_USERDATA), 42);
     auto* peer = ce::GetNullPeer(child);
     ASSERT_NE(peer, nullptr);
-    peer->ClearRecords();
+    peer->StartRecording();
     SetWindowLongPtrW(child, GWL_STYLE, LONG_PTR(WS_CHILD | WS_BORDER));
     ASSERT_EQ(peer->Changes().size(), 1u);
     EXPECT_EQ(peer->Changes()[0].what, ce::PeerChange::Style);
@@ -205,7 +205,7 @@ TEST_F(WindowCoreTest, FocusMovesWithKillFocusThenSetFocusNamingTheOtherWindow) 
     auto* peer = ce::GetNullPeer(b);
     ASSERT_NE(peer, nullptr);
     SetFocus(top);
-    peer->ClearRecords();
+    peer->StartRecording();
     SetFocus(b);
     ASSERT_FALSE(peer->Changes().empty());
     EXPECT_EQ(peer->Changes().back().what, ce::PeerChange::Focus);

@@ -14,6 +14,7 @@
 #include "qt/QtDriver.h"
 #include "qt/QtFontCache.h"
 #include "res/resource.h"
+#include "shell/Shell.h"
 #include "user/WindowCore.h"
 
 namespace {
@@ -56,6 +57,7 @@ struct Observed {
     QImage text; // the About text control as shown
     LOGFONTW font{};
     std::u16string textValue;
+    bool doneShown = true;
 };
 
 class AboutBoxQtTest : public ::testing::Test {
@@ -109,6 +111,7 @@ TEST_F(AboutBoxQtTest, OpensCentredOverTheMainDialogAndClosesWithItsButton) {
         seen.templateSize = QSize(size.right, size.bottom);
         seen.text = textWidget->grab().toImage();
         seen.textValue = TextOf(text);
+        seen.doneShown = ce::ShellShowsDone();
         HFONT font = reinterpret_cast<HFONT>(SendMessageW(text, WM_GETFONT, 0, 0));
         GetObjectW(font, sizeof(seen.font), &seen.font);
         QTest::mouseClick(closeButton, Qt::LeftButton, Qt::NoModifier,
@@ -139,10 +142,12 @@ TEST_F(AboutBoxQtTest, OpensCentredOverTheMainDialogAndClosesWithItsButton) {
     // The main dialog fills the screen's width; the box is a small one at its template size.
     EXPECT_EQ(seen.owner.width(), 240);
     EXPECT_EQ(seen.client, seen.templateSize);
-    EXPECT_LE(seen.box.width(), 240);
+    EXPECT_GE(seen.box.left(), seen.owner.left());
+    EXPECT_LE(seen.box.right(), seen.owner.right());
     EXPECT_LT(seen.box.height(), seen.owner.height());
     EXPECT_LE(std::abs(seen.box.center().x() - seen.owner.center().x()), 1);
     EXPECT_LE(std::abs(seen.box.center().y() - seen.owner.center().y()), 1);
+    EXPECT_FALSE(seen.doneShown);
 
     // The title line shows four different Hangul glyphs, not four copies of a missing-glyph
     // box: crop one advance per syllable, starting at the first inked column.
@@ -176,7 +181,7 @@ TEST_F(AboutBoxQtTest, OpensCentredOverTheMainDialogAndClosesWithItsButton) {
     }
     for (int i = 0; i < 4; ++i)
         for (int j = i + 1; j < 4; ++j)
-            EXPECT_NE(cells[i], cells[j]) << "syllables " << i << " and " << j << " look alike";
+            EXPECT_TRUE(cells[i] != cells[j]) << "syllables " << i << " and " << j << " look alike";
 }
 
 } // namespace

@@ -1,0 +1,464 @@
+// The program end to end on the Qt driver, driven through Qt input as a user would.
+#include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/CSearchDlg.h"
+#include "kernel/CePath.h"
+#include "lookup/CPostalFile.h"
+#include "qt/QtPeer.h"
+#include "res/resource.h"
+#include "shell/Shell.h"
+#include "user/WindowCore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QWidget* WidgetOf(HWND hwnd) {
+    ce::QtPeer* peer = ce::QtPeer::Of(hwnd);
+    return peer ? peer->Widget() : nullptr;
+}
+
+std::vector<std::u16string> ComboEntries(HWND dialog) {
+    HWND combo = GetDlgItem(dialog, IDC_DONG);
+    std::vector<std::u16string> entries;
+    int count = int(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; i++) {
+        WCHAR buffer[512] = {};
+        SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(buffer));
+        entries.push_back(buffer);
+    }
+    return entries;
+}
+
+std::vector<std::u16string> Column(HWND list, int sub) {
+    std::vector<std::u16string> texts;
+    int count = int(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; i++) {
+        WCHAR buffer[256] = {};
+        LVITEMW item{};
+        item.iSubItem = sub;
+        item.pszText = buffer;
+        item.cchTextMax = 256;
+        SendMessageW(list, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(&item));
+        texts.push_back(buffer);
+    }
+    return texts;
+}
+
+// The rows the line-by-line reference search gives for a data file, as (code, address).
+std::vector<std::pair<std::u16string, std::u16string>> ReferenceRows(const fs::path& data,
+                                                                     const char16_t* query) {
+    HWND list = CreateWindowExW(0, WC_LISTVIEWW, u"", WS_POPUP | LVS_REPORT, 0, 0, 100, 100, NULL,
+                                NULL, NULL, NULL);
+    CListCtrl ctrl;
+    ctrl.Attach(list);
+    CPostalFile file(ce::NativeToCePath(data.string()).c_str());
+    file.SearchByLine(ctrl, query);
+    std::vector<std::pair<std::u16string, std::u16string>> rows;
+    std::vector<std::u16string> codes = Column(list, 0), addresses = Column(list, 1);
+    for (size_t i = 0; i < codes.size(); i++)
+        rows.emplace_back(codes[i], addresses[i]);
+    ctrl.Detach();
+    DestroyWindow(list);
+    return rows;
+}
+
+QColor PixelAt(QWidget* widget, QPoint point) {
+    QImage image = widget->grab().toImage();
+    return image.pixelColor(point * image.devicePixelRatio());
+}
+
+// Plays steps one per turn of the event loop while the dialog runs: each step is scheduled
+// before the previous one acts, so a step also runs inside a message box or About box that
+// the previous step opened.
+class Player {
+  public:
+    explicit Player(std::vector<std::function<void()>> steps) : m_steps(std::move(steps)) {}
+    void Start() { Schedule(); }
+    bool Finished() const { return m_next >= m_steps.size(); }
+
+  private:
+    void Schedule() {
+        if (m_next >= m_steps.size())
+            return;
+        QTimer::singleShot(40, [this]() {
+            size_t step = m_next++;
+            Schedule();
+            m_steps[step]();
+        });
+    }
+    std::vector<std::function<void()>> m_steps;
+    size_t m_next = 0;
+};
+
+class SearchDlgQtTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("posvia-e2e-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ce::SetModulePathForTest((dir / "posvia").string());
+        WriteFile("posvia.csv", "135-081,서울,강남구,역삼2동,(1∼10)\n"
+                                "135-080,서울,강남구,역삼1동,\n"
+                                "100-010,서울,중구,을지로동,\n"
+                                "135-079,서울,강남구,역삼1동,(20∼30)\n");
+    }
+    void TearDown() override {
+        ce::SetModulePathForTest("");
+        if (AfxGetApp())
+            AfxGetApp()->m_pMainWnd = NULL;
+        fs::remove_all(dir);
+    }
+
+    void WriteFile(const char* name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    }
+    std::string ReadFile(const char* name) {
+        std::ifstream in(dir / name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    // Runs the main dialog with steps that see its window; a last step closes it, with
+    // "ok" in the caption strip or with Escape.
+    INT_PTR Run(std::vector<std::function<void()>> steps, bool done) {
+        CSearchDlg dlg;
+        AfxGetApp()->m_pMainWnd = &dlg;
+        hDlg = NULL;
+        std::vector<std::function<void()>> all;
+        all.push_back([this, &dlg]() { hDlg = dlg.m_hWnd; });
+        for (auto& step : steps)
+            all.push_back(step);
+        all.push_back([this, done]() { done ? TapDone() : Key(Qt::Key_Escape); });
+        Player player(std::move(all));
+        player.Start();
+        INT_PTR result = dlg.DoModal();
+        EXPECT_TRUE(player.Finished()) << "the dialog ended before its script";
+        return result;
+    }
+
+    HWND Item(int id) const { return GetDlgItem(hDlg, id); }
+    QLineEdit* Edit() const {
+        auto* combo = qobject_cast<QComboBox*>(WidgetOf(Item(IDC_DONG)));
+        return combo ? combo->lineEdit() : nullptr;
+    }
+    QAbstractScrollArea* ListArea() const {
+        return qobject_cast<QAbstractScrollArea*>(WidgetOf(Item(IDC_RESULTS)));
+    }
+    HWND Header() const {
+        return reinterpret_cast<HWND>(SendMessageW(Item(IDC_RESULTS), LVM_GETHEADER, 0, 0));
+    }
+
+    void Type(const QString& text) {
+        QLineEdit* edit = Edit();
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        // Hangul arrives from the input method as committed text, a syllable at a time.
+        for (QChar ch : text) {
+            if (ch.unicode() < 0x80) {
+                QTest::keyClick(edit, ch.toLatin1());
+            } else {
+                QInputMethodEvent event;
+                event.setCommitString(QString(ch));
+                QApplication::sendEvent(edit, &event);
+            }
+        }
+    }
+    // Select all and delete, as a user empties the box.
+    void ClearEdit() {
+        QLineEdit* edit = Edit();
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    }
+    void Key(Qt::Key key) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, key);
+    }
+    void TapSearch() {
+        auto* button = qobject_cast<QPushButton*>(WidgetOf(Item(IDC_SEARCH)));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    void TapDone() {
+        QWidget* strip = WidgetOf(ce::ShellCaptionStrip());
+        ASSERT_NE(strip, nullptr);
+        RECT done = ce::ShellDoneRect();
+        QTest::mouseClick(strip, Qt::LeftButton, {},
+                          QPoint((done.left + done.right) / 2, (done.top + done.bottom) / 2));
+    }
+    void TapCaption(int column) {
+        auto* header = qobject_cast<QHeaderView*>(WidgetOf(Header()));
+        ASSERT_NE(header, nullptr);
+        int x = header->sectionViewportPosition(header->visualIndex(column)) + 10;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    }
+    void TapList(bool twice, int row) {
+        QAbstractScrollArea* area = ListArea();
+        ASSERT_NE(area, nullptr);
+        RECT bounds{};
+        bounds.left = LVIR_BOUNDS;
+        QPoint point(100, area->viewport()->height() - 5);
+        if (row >= 0 && SendMessageW(Item(IDC_RESULTS), LVM_GETITEMRECT, row,
+                                     reinterpret_cast<LPARAM>(&bounds)))
+            point = QPoint(100, (bounds.top + bounds.bottom) / 2) -
+                    area->viewport()->mapTo(WidgetOf(Item(IDC_RESULTS)), QPoint(0, 0));
+        if (twice)
+            QTest::mouseDClick(area->viewport(), Qt::LeftButton, {}, point);
+        else
+            QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, point);
+    }
+    // The message box up now: its text, then closed with its button.
+    std::u16string CloseMessageBox() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            for (QWidget* w : QApplication::allWidgets())
+                if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
+                    box = b;
+        }
+        if (!box)
+            return u"(no message box)";
+        std::u16string text = box->text().toStdU16String();
+        caption = box->windowTitle().toStdU16String();
+        icon = box->icon();
+        box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->accept();
+        return text;
+    }
+
+    fs::path dir;
+    HWND hDlg = NULL;
+    std::u16string caption;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+TEST_F(SearchDlgQtTest, StartState) {
+    WriteFile("posvialist.txt", "역삼\n\n을지로\n");
+    bool comboFocused = false, sipUp = false;
+    std::vector<std::u16string> entries, captions;
+    std::u16string edit = u"unset";
+    int rows = -1;
+    Run({[&]() {
+            comboFocused = GetFocus() == Item(IDC_DONG);
+            sipUp = ce::SipIsUp();
+            entries = ComboEntries(hDlg);
+            edit = Edit() ? Edit()->text().toStdU16String() : u"(no edit)";
+            rows = int(SendMessageW(Item(IDC_RESULTS), LVM_GETITEMCOUNT, 0, 0));
+            auto* header = qobject_cast<QHeaderView*>(WidgetOf(Header()));
+            for (int i = 0; header && i < 2; i++) {
+                WCHAR buffer[64] = {};
+                HDITEMW item{};
+                item.mask = HDI_TEXT;
+                item.pszText = buffer;
+                item.cchTextMax = 64;
+                SendMessageW(Header(), HDM_GETITEMW, i, reinterpret_cast<LPARAM>(&item));
+                captions.push_back(buffer);
+            }
+        }},
+        false);
+    EXPECT_TRUE(comboFocused);
+    EXPECT_TRUE(sipUp);
+    EXPECT_EQ(entries, (std::vector<std::u16string>{u"역삼", u"을지로"}));
+    EXPECT_EQ(edit, u"");
+    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(captions, (std::vector<std::u16string>{u"우편", u"주소"}));
+}
+
+TEST_F(SearchDlgQtTest, SearchOnTheNationalDataListsRowsInFileOrderInTheListColours) {
+    fs::copy_file(POSVIA_SOURCE_DIR "/data/posvia.csv", dir / "posvia.csv",
+                  fs::copy_options::overwrite_existing);
+    std::vector<std::u16string> codes, addresses;
+    QColor first, second;
+    bool stillOpen = false;
+    Run({[&]() { Type(QStringLiteral("역삼")); }, [&]() { Key(Qt::Key_Return); },
+         [&]() {
+             stillOpen = IsWindow(hDlg) && IsWindowVisible(hDlg);
+             codes = Column(Item(IDC_RESULTS), 0);
+             addresses = Column(Item(IDC_RESULTS), 1);
+             QAbstractScrollArea* area = ListArea();
+             RECT r0{LVIR_BOUNDS, 0, 0, 0}, r1{LVIR_BOUNDS, 0, 0, 0};
+             SendMessageW(Item(IDC_RESULTS), LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r0));
+             SendMessageW(Item(IDC_RESULTS), LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&r1));
+             QWidget* list = WidgetOf(Item(IDC_RESULTS));
+             QPoint origin = ce::QtPeer::Of(Item(IDC_RESULTS))->ClientOrigin();
+             (void)area;
+             first = PixelAt(list, origin + QPoint(r0.left + 1, r0.top + 1));
+             second = PixelAt(list, origin + QPoint(r1.left + 1, r1.top + 1));
+         }},
+        false);
+    EXPECT_TRUE(stillOpen) << "Enter closed the dialog";
+    auto reference = ReferenceRows(dir / "posvia.csv", u"역삼");
+    ASSERT_EQ(codes.size(), reference.size());
+    ASSERT_GT(codes.size(), 10u);
+    for (size_t i = 0; i < codes.size(); i++) {
+        EXPECT_EQ(codes[i], reference[i].first) << i;
+        EXPECT_EQ(addresses[i], reference[i].second) << i;
+    }
+    EXPECT_EQ(first, QColor(230, 230, 230));
+    EXPECT_EQ(second, QColor(255, 255, 255));
+}
+
+TEST_F(SearchDlgQtTest, FailedSearchesTellWhyAndClearTheText) {
+    struct Case {
+        const char* name;
+        bool removeData;
+        QString query;
+        std::u16string message;
+    };
+    const Case cases[] = {
+        {"no match", false, QStringLiteral("없는동"), u"존재하지 않는 동입니다!"},
+        {"missing data file", true, QStringLiteral("역삼"),
+         u"File Open Error!\n" + ce::NativeToCePath((dir / "posvia.csv").string())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.removeData)
+            fs::remove(dir / "posvia.csv");
+        std::u16string message, edit = u"unset";
+        std::vector<std::u16string> entries;
+        int rows = -1;
+        Run({[&]() { Type(c.query); }, [&]() { TapSearch(); },
+             [&]() { message = CloseMessageBox(); },
+             [&]() {
+                 edit = Edit()->text().toStdU16String();
+                 entries = ComboEntries(hDlg);
+                 rows = int(SendMessageW(Item(IDC_RESULTS), LVM_GETITEMCOUNT, 0, 0));
+             }},
+            false);
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(caption, u"Posvia");
+        EXPECT_EQ(icon, QMessageBox::Warning);
+        EXPECT_EQ(edit, u"");
+        EXPECT_EQ(entries, std::vector<std::u16string>{c.query.toStdU16String()});
+        EXPECT_EQ(rows, 0);
+    }
+}
+
+TEST_F(SearchDlgQtTest, EmptyQueryAddsAnEmptyEntryAndKeepsTheList) {
+    std::vector<std::u16string> entries;
+    int rows = -1;
+    bool boxUp = true;
+    Run({[&]() { Type(QStringLiteral("역삼")); }, [&]() { Key(Qt::Key_Return); },
+         [&]() { ClearEdit(); }, [&]() { TapSearch(); },
+         [&]() {
+             boxUp = QApplication::activeModalWidget() != nullptr;
+             entries = ComboEntries(hDlg);
+             rows = int(SendMessageW(Item(IDC_RESULTS), LVM_GETITEMCOUNT, 0, 0));
+         }},
+        false);
+    EXPECT_FALSE(boxUp);
+    EXPECT_EQ(entries, (std::vector<std::u16string>{u"", u"역삼"}));
+    EXPECT_EQ(rows, 3);
+}
+
+TEST_F(SearchDlgQtTest, CaptionTapsSortAscendingThenDescending) {
+    std::vector<std::u16string> asc, desc;
+    Run({[&]() { Type(QStringLiteral("역삼")); }, [&]() { Key(Qt::Key_Return); },
+         [&]() { TapCaption(0); }, [&]() { asc = Column(Item(IDC_RESULTS), 0); },
+         [&]() { TapCaption(0); }, [&]() { desc = Column(Item(IDC_RESULTS), 0); }},
+        false);
+    EXPECT_EQ(asc, (std::vector<std::u16string>{u"135-079", u"135-080", u"135-081"}));
+    EXPECT_EQ(desc, (std::vector<std::u16string>{u"135-081", u"135-080", u"135-079"}));
+}
+
+TEST_F(SearchDlgQtTest, TapOnTheListLowersTheInputPanel) {
+    bool before = false, after = true;
+    Run({[&]() { Type(QStringLiteral("역삼")); }, [&]() { Key(Qt::Key_Return); },
+         [&]() { before = ce::SipIsUp(); }, [&]() { TapList(false, 0); },
+         [&]() { after = ce::SipIsUp(); }},
+        false);
+    EXPECT_TRUE(before);
+    EXPECT_FALSE(after);
+}
+
+TEST_F(SearchDlgQtTest, DoubleTapOpensTheAboutBoxAndChangesNothing) {
+    for (int row : {0, -1}) {
+        SCOPED_TRACE(row < 0 ? "empty space" : "a row");
+        bool aboutSeen = false;
+        std::vector<std::u16string> before, after;
+        std::u16string editBefore, editAfter;
+        std::vector<std::u16string> entriesBefore, entriesAfter;
+        Run({[&]() { Type(QStringLiteral("역삼")); }, [&]() { Key(Qt::Key_Return); },
+             [&]() {
+                 before = Column(Item(IDC_RESULTS), 1);
+                 editBefore = Edit()->text().toStdU16String();
+                 entriesBefore = ComboEntries(hDlg);
+             },
+             [&]() { TapList(true, row); },
+             [&]() {
+                 for (QWidget* w : QApplication::allWidgets()) {
+                     auto* button = qobject_cast<QPushButton*>(w);
+                     if (button && button->isVisible() &&
+                         button->text() == QStringLiteral("닫기")) {
+                         aboutSeen = true;
+                         QTest::mouseClick(button, Qt::LeftButton);
+                         break;
+                     }
+                 }
+             },
+             [&]() {
+                 after = Column(Item(IDC_RESULTS), 1);
+                 editAfter = Edit()->text().toStdU16String();
+                 entriesAfter = ComboEntries(hDlg);
+             }},
+            false);
+        EXPECT_TRUE(aboutSeen);
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(editAfter, editBefore);
+        EXPECT_EQ(entriesAfter, entriesBefore);
+    }
+}
+
+TEST_F(SearchDlgQtTest, DoneSavesTheTenNewestEscapeNothingAndARestartShowsThem) {
+    WriteFile("posvialist.txt", "old\n");
+    std::vector<std::function<void()>> searches;
+    for (int i = 1; i <= 11; i++) {
+        QString query = QStringLiteral("역삼") + QString::number(i % 10);
+        searches.push_back([this, query]() {
+            ClearEdit();
+            Type(query);
+        });
+        searches.push_back([this]() { Key(Qt::Key_Return); });
+        searches.push_back([this]() { CloseMessageBox(); });
+    }
+    searches.push_back([this]() { ClearEdit(); });
+    searches.push_back([this]() { TapSearch(); });
+
+    EXPECT_EQ(Run(searches, false), IDCANCEL);
+    EXPECT_EQ(ReadFile("posvialist.txt"), "old\n");
+
+    EXPECT_EQ(Run(searches, true), IDOK);
+    EXPECT_EQ(ReadFile("posvialist.txt"),
+              "\n역삼1\n역삼0\n역삼9\n역삼8\n역삼7\n역삼6\n역삼5\n역삼4\n역삼3\n");
+
+    std::vector<std::u16string> reloaded;
+    Run({[&]() { reloaded = ComboEntries(hDlg); }}, false);
+    EXPECT_EQ(reloaded,
+              (std::vector<std::u16string>{u"역삼1", u"역삼0", u"역삼9", u"역삼8", u"역삼7",
+                                           u"역삼6", u"역삼5", u"역삼4", u"역삼3"}));
+}
+
+} // namespace
