@@ -1,5 +1,7 @@
 #include "commctrl/ListItemStore.h"
 
+#include <string>
+
 namespace ce {
 
 void ListItemStore::Reserve(int rows) {
@@ -15,7 +17,11 @@ int ListItemStore::Insert(int index, const Row& row) {
     }
     Slot slot;
     slot.row = row;
-    m_rows.insert(m_rows.begin() + index, slot);
+    if (index == count) {
+        m_rows.push_back(slot);
+    } else {
+        m_rows.insert(static_cast<std::size_t>(index), slot);
+    }
     return index;
 }
 
@@ -36,7 +42,7 @@ void ListItemStore::Release(Slot& slot) {
 
 void ListItemStore::Erase(int index) {
     Release(m_rows[static_cast<std::size_t>(index)]);
-    m_rows.erase(m_rows.begin() + index);
+    m_rows.erase(static_cast<std::size_t>(index));
     if (m_rows.empty()) {
         Clear();
     }
@@ -114,7 +120,7 @@ void ListItemStore::SetText(int index, int subItem, std::u16string_view text) {
     }
     if (text.size() <= t->length) {
         // Shrinking in place; the tail becomes garbage.
-        std::copy(text.begin(), text.end(), m_chars.begin() + t->offset);
+        std::char_traits<char16_t>::move(m_chars.data() + t->offset, text.data(), text.size());
         m_garbage += t->length - text.size();
         t->length = static_cast<std::uint32_t>(text.size());
         return;
@@ -122,19 +128,18 @@ void ListItemStore::SetText(int index, int subItem, std::u16string_view text) {
     m_garbage += t->length;
     t->offset = static_cast<std::uint32_t>(m_chars.size());
     t->length = static_cast<std::uint32_t>(text.size());
-    m_chars.insert(m_chars.end(), text.begin(), text.end());
+    m_chars.append(text.data(), text.size());
     if (m_garbage > 65536 && m_garbage > m_chars.size() / 2) {
         Compact();
     }
 }
 
 void ListItemStore::Compact() {
-    std::vector<char16_t> chars;
+    PodArray<char16_t> chars;
     chars.reserve(m_chars.size() - m_garbage);
     auto move = [&](TextRef& t) {
         const auto offset = static_cast<std::uint32_t>(chars.size());
-        chars.insert(chars.end(), m_chars.begin() + t.offset,
-                     m_chars.begin() + t.offset + t.length);
+        chars.append(m_chars.data() + t.offset, t.length);
         t.offset = offset;
     };
     for (Slot& slot : m_rows) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "commctrl/PodArray.h"
 #include "kernel/WinDef.h"
 
 namespace ce {
@@ -52,10 +53,12 @@ class ListItemStore {
     void Release(Slot& slot);
     void Compact();
 
-    std::vector<Slot> m_rows;
+    // Rows and the characters of all their texts: appends are amortised O(1) and allocate
+    // nothing per row.
+    PodArray<Slot> m_rows;
     std::vector<std::vector<TextRef>> m_more;
     std::vector<std::uint32_t> m_freeMore;
-    std::vector<char16_t> m_chars;
+    PodArray<char16_t> m_chars;
     std::size_t m_garbage = 0;
 };
 
@@ -65,9 +68,10 @@ template <class Less> void ListItemStore::Sort(Less less) {
         return;
     }
     // Bottom-up merge: never reads outside the runs, whatever the callback answers.
-    std::vector<Slot> buffer(n);
-    std::vector<Slot>* from = &m_rows;
-    std::vector<Slot>* to = &buffer;
+    PodArray<Slot> buffer;
+    buffer.resize(n);
+    PodArray<Slot>* from = &m_rows;
+    PodArray<Slot>* to = &buffer;
     for (std::size_t width = 1; width < n; width *= 2) {
         for (std::size_t lo = 0; lo < n; lo += 2 * width) {
             const std::size_t mid = std::min(lo + width, n);

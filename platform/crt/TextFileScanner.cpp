@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 #include "crt/ByteSearch.h"
 #include "crt/FileAccess.h"
@@ -26,9 +25,12 @@ class ByteSource {
   public:
     explicit ByteSource(int fd) : m_fd(fd) {
         unsigned long long size = 0;
-        if (!IsRegularFile(fd, size)) {
+        if (IsRegularFile(fd, size)) {
+            m_size = static_cast<std::size_t>(size);
+        } else {
             m_inMemory = true;
             ReadAll(fd, m_memory);
+            m_size = m_memory.size();
         }
     }
     ~ByteSource() { close(m_fd); }
@@ -55,6 +57,9 @@ class ByteSource {
         return total;
     }
 
+    // The size when the scan began (a file may still grow or shrink).
+    std::size_t Size() const { return m_size; }
+
     void Rewind() {
         m_pos = 0;
         if (!m_inMemory) {
@@ -64,6 +69,7 @@ class ByteSource {
 
   private:
     int m_fd;
+    std::size_t m_size = 0;
     bool m_inMemory = false;
     std::string m_memory;
     std::size_t m_pos = 0;
@@ -152,11 +158,17 @@ class LineScan {
             }
             return;
         }
-        if (!Bytes(TextEncoding::Utf8, true)) {
-            m_source.Rewind();
-            m_filled = m_source.Read(m_buffer.data(), m_buffer.size());
-            m_atEnd = m_filled < m_buffer.size();
+        switch (Bytes(TextEncoding::Utf8, true)) {
+        case Outcome::Done:
+            return;
+        case Outcome::Rescan:
+            Restart();
+            Bytes(TextEncoding::Utf8, false);
+            return;
+        case Outcome::NotUtf8:
+            Restart();
             Bytes(TextEncoding::Cp949, false);
+            return;
         }
     }
 
@@ -176,9 +188,19 @@ class LineScan {
         return keep;
     }
 
-    // A byte encoding. Tentative UTF-8 holds its lines back until the whole file proved to
-    // be UTF-8; false when it was not.
-    bool Bytes(TextEncoding encoding, bool tentative) {
+    enum class Outcome { Done, NotUtf8, Rescan };
+
+    void Restart() {
+        m_source.Rewind();
+        m_filled = m_source.Read(m_buffer.data(), m_buffer.size());
+        m_atEnd = m_filled < m_buffer.size();
+    }
+
+    // A byte encoding. Tentative UTF-8 holds its lines back until the whole file proved to be
+    // UTF-8 (NotUtf8 when it was not). When the held lines outgrow what reading the file once
+    // more costs, they are let go and the rest is only checked: Rescan, to scan it again as
+    // UTF-8.
+    Outcome Bytes(TextEncoding encoding, bool tentative) {
         TextDecoder decoder(encoding);
         std::optional<ByteSearch> search;
         std::string encoded;
@@ -187,13 +209,20 @@ class LineScan {
         }
         auto find = [&](const char* from, const char* to) { return search->Find(from, to); };
         Utf8Validator validator;
+        // Held lines each end in their LF but for the file's last line, so they split again.
         std::string held;
-        std::vector<std::size_t> heldEnds;
+        const std::size_t holdLimit = std::max(kBlock, m_source.Size() / 4);
+        bool holding = tentative;
         std::u16string line;
         std::function<void(const char*, std::size_t)> onLine = [&](const char* s, std::size_t n) {
             if (tentative) {
-                held.append(s, n);
-                heldEnds.push_back(held.size());
+                if (held.size() + n > holdLimit) {
+                    holding = false;
+                    std::string().swap(held);
+                }
+                if (holding) {
+                    held.append(s, n);
+                }
                 return;
             }
             line.clear();
@@ -204,29 +233,39 @@ class LineScan {
         for (;;) {
             if (tentative) {
                 if (!validator.Feed(m_buffer.data() + validated, m_filled - validated)) {
-                    return false;
+                    return Outcome::NotUtf8;
                 }
             }
-            std::size_t used = ForEachLine<char>(m_buffer.data(), m_filled, m_atEnd,
-                                                 search ? &find : nullptr, onLine);
+            std::size_t used = m_filled;
+            if (holding || !tentative) {
+                used = ForEachLine<char>(m_buffer.data(), m_filled, m_atEnd,
+                                         search ? &find : nullptr, onLine);
+            }
             if (m_atEnd && used == m_filled) {
                 break;
             }
             validated = Refill(used);
         }
-        if (tentative) {
-            if (!validator.Finish()) {
-                return false;
-            }
-            std::size_t start = 0;
-            for (std::size_t end : heldEnds) {
-                line.clear();
-                decoder.Decode(std::string_view(held.data() + start, end - start), line, true);
-                Deliver(line, m_sink);
-                start = end;
-            }
+        if (!tentative) {
+            return Outcome::Done;
         }
-        return true;
+        if (!validator.Finish()) {
+            return Outcome::NotUtf8;
+        }
+        if (!holding) {
+            return Outcome::Rescan;
+        }
+        for (std::size_t start = 0; start < held.size();) {
+            const void* lf = std::memchr(held.data() + start, '\n', held.size() - start);
+            const std::size_t end =
+                lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - held.data()) + 1
+                   : held.size();
+            line.clear();
+            decoder.Decode(std::string_view(held.data() + start, end - start), line, true);
+            Deliver(line, m_sink);
+            start = end;
+        }
+        return Outcome::Done;
     }
 
     // UTF-16: the whole text is decoded to units and searched as such.

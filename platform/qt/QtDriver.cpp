@@ -21,6 +21,7 @@
 #include "qt/QtMessageFrame.h"
 #include "qt/QtPaintedPeer.h"
 #include "qt/QtScreen.h"
+#include "shell/Shell.h"
 #include "user/WindowCore.h"
 
 namespace ce {
@@ -254,12 +255,16 @@ void QtDriver::FollowActiveWindow(HWND hwnd) {
     }
     if (!icon.isNull())
         m_screen->setWindowIcon(icon);
-    if (m_screen->isVisible()) {
-        // The offscreen platform has no stacking to change.
-        if (QGuiApplication::platformName() != "offscreen")
-            m_screen->raise();
-        m_screen->activateWindow();
-    }
+    RaiseScreen();
+}
+
+void QtDriver::RaiseScreen() {
+    if (!m_screen || !m_screen->isVisible())
+        return;
+    // The offscreen platform has no stacking to change.
+    if (QGuiApplication::platformName() != "offscreen")
+        m_screen->raise();
+    m_screen->activateWindow();
 }
 
 bool QtDriver::CloseRequested() {
@@ -268,11 +273,12 @@ bool QtDriver::CloseRequested() {
             (*it)->Cancel();
             return true;
         }
+    if (ShellPressDone())
+        return true;
     HWND target = CloseTarget();
     if (!target)
         return false;
-    bool done = (GetWindowLongPtrW(target, GWL_EXSTYLE) & WS_EX_CAPTIONOKBTN) != 0;
-    PostMessageW(target, WM_COMMAND, MAKEWPARAM(WORD(done ? IDOK : IDCANCEL), BN_CLICKED), 0);
+    PostMessageW(target, WM_COMMAND, MAKEWPARAM(WORD(IDCANCEL), BN_CLICKED), 0);
     return true;
 }
 

@@ -41,6 +41,8 @@ class QtDriver : public QObject, public IDriver {
     QtScreen* Screen() const;
     QtFontCache& Fonts() { return *m_fonts; }
     void ShowScreen();
+    // Brings the screen window to the front of the desktop.
+    void RaiseScreen();
     // Keeps message boxes above every window.
     void RaiseOverlays();
     // The screen window follows the active window: its caption, its icon, to the front.

@@ -19,11 +19,19 @@ QString FaceOf(const LOGFONTW& lf) {
     return QtFontCache::ToQString(std::u16string_view(lf.lfFaceName, n));
 }
 
+// The device's system face is a narrow one (Tahoma-like): Liberation Sans a little condensed
+// gives its widths, so dialogs laid out for the device fit its screen.
+constexpr int kSystemStretch = 90;
+
+bool IsSystemFace(const QString& lower) {
+    return lower.isEmpty() || lower == "system" || lower == "tahoma" || lower == "ms shell dlg";
+}
+
 QStringList FamiliesFor(const QString& face) {
     const QString lower = face.toLower();
-    if (lower.isEmpty() || lower == "system" || lower == "arial" || lower == "tahoma" ||
+    if (IsSystemFace(lower) || lower == "arial" ||
         lower == "ms sans serif" || lower == "helvetica" || lower == "gulim" ||
-        lower == "굴림" || lower == "ms shell dlg")
+        lower == "굴림")
         return {"Liberation Sans", kCjkFamily};
     if (lower == "courier new" || lower == "courier")
         return {"Liberation Mono", kCjkFamily};
@@ -50,7 +58,10 @@ std::u16string KeyOf(const LOGFONTW& lf) {
 
 QFont BaseFont(const LOGFONTW& lf) {
     QFont font;
-    font.setFamilies(FamiliesFor(FaceOf(lf)));
+    QString face = FaceOf(lf);
+    font.setFamilies(FamiliesFor(face));
+    if (IsSystemFace(face.toLower()))
+        font.setStretch(kSystemStretch);
     int weight = lf.lfWeight <= 0 ? FW_NORMAL : std::clamp(int(lf.lfWeight), 100, 900);
     font.setWeight(QFont::Weight(weight));
     font.setItalic(lf.lfItalic != 0);

@@ -24,7 +24,8 @@ class QtFontCache {
     SIZE Measure(const LOGFONTW& lf, std::u16string_view text);
 
     // The Qt font a logical font resolves to: "System", "Arial" and the other sans faces go to
-    // Liberation Sans, with Noto Sans CJK KR for Hangul and other CJK text.
+    // Liberation Sans ("System" condensed to the device's narrower widths), with Noto Sans CJK
+    // KR for Hangul and other CJK text.
     static QFont Make(const LOGFONTW& lf);
     static QString ToQString(std::u16string_view text);
     static std::u16string ToU16(const QString& text);

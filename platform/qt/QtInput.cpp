@@ -6,6 +6,48 @@
 
 namespace ce {
 
+namespace {
+
+constexpr UINT kKeyStateMessage = WM_APP + 0x4B53;
+
+LRESULT CALLBACK KeyStateProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == kKeyStateMessage) {
+        SetKeyDown(int(wParam), lParam != 0);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+// Shift and Control change in the queue, between the keys around them, so the dialog manager
+// sees them as they were when each key came.
+HWND KeyStateWindow() {
+    static HWND window = nullptr;
+    if (window && IsWindow(window))
+        return window;
+    static bool registered = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = KeyStateProc;
+        wc.lpszClassName = u"CeQtKeyState";
+        return RegisterClassW(&wc) != 0;
+    }();
+    (void)registered;
+    window = CreateWindowExW(0, u"CeQtKeyState", u"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                             nullptr, nullptr);
+    SetShellWindow(window);
+    return window;
+}
+
+void PostKeyState(int vk, bool down) {
+    static bool state[2] = {false, false};
+    bool& posted = state[vk == VK_SHIFT ? 0 : 1];
+    if (posted == down)
+        return;
+    posted = down;
+    PostMessageW(KeyStateWindow(), kKeyStateMessage, WPARAM(vk), down ? 1 : 0);
+}
+
+} // namespace
+
 UINT VirtualKeyOf(const QKeyEvent& event) {
     int key = event.key();
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
@@ -63,8 +105,8 @@ void PostKeyEvent(const QKeyEvent& event, bool press) {
         shift = press;
     if (vk == VK_CONTROL)
         control = press;
-    SetKeyDown(VK_SHIFT, shift);
-    SetKeyDown(VK_CONTROL, control);
+    PostKeyState(VK_SHIFT, shift);
+    PostKeyState(VK_CONTROL, control);
     HWND target = GetFocus();
     if (!target)
         target = GetActiveWindow();

@@ -195,6 +195,13 @@ void QtPeer::SyncActive(bool active) {
     driver->FollowActiveWindow(m_hwnd);
 }
 
+bool QtPeer::IsFrontmost() const {
+    for (HWND h = GetWindow(m_hwnd, GW_HWNDPREV); h; h = GetWindow(h, GW_HWNDPREV))
+        if (!IsShellWindow(h) && IsWindowVisible(h))
+            return false;
+    return true;
+}
+
 void QtPeer::Restack(HWND parent, QtPeer* self) {
     HWND child = GetWindow(parent, GW_CHILD);
     if (!child)
@@ -203,9 +210,13 @@ void QtPeer::Restack(HWND parent, QtPeer* self) {
     for (HWND h = last; h; h = GetWindow(h, GW_HWNDPREV))
         if (QtPeer* peer = self && h == self->m_hwnd ? self : Of(h); peer && peer->m_widget)
             peer->m_widget->raise();
-    if (parent == GetDesktopWindow())
+    if (parent == GetDesktopWindow()) {
         if (QtDriver* driver = QtDriver::Instance())
             driver->RaiseOverlays();
+    } else if (QtPeer* owner = self && parent == self->m_hwnd ? self : Of(parent);
+               owner && owner->m_blocker && owner->m_blocker->isVisible()) {
+        owner->m_blocker->raise();
+    }
 }
 
 void QtPeer::Changed(PeerChange what, WPARAM wParam, LPARAM lParam) {
@@ -233,6 +244,11 @@ void QtPeer::Changed(PeerChange what, WPARAM wParam, LPARAM lParam) {
         break;
     case PeerChange::ZOrder:
         Restack(IsTopLevel() ? GetDesktopWindow() : GetParent(m_hwnd));
+        // A window of the program brought to the top brings the screen to the front, as
+        // SetForegroundWindow does for a running copy asked to come forward.
+        if (IsTopLevel() && !IsShellWindow(m_hwnd) && (Style() & WS_VISIBLE) && IsFrontmost())
+            if (QtDriver* driver = QtDriver::Instance())
+                driver->RaiseScreen();
         break;
     case PeerChange::Focus:
         SyncFocus();

@@ -99,6 +99,8 @@ class QtPeer : public QObject, public IWindowPeer {
     void SyncEnabled();
     void SyncFocus();
     void SyncActive(bool active);
+    // No visible window of the program above this top-level one.
+    bool IsFrontmost() const;
 
     HWND m_hwnd;
     QPointer<QWidget> m_widget;

@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 
 #include "QtTestSupport.h"
 #include "SearchTemplate.h"
+#include "qt/QtComboBox.h"
 #include "user/ComboBox.h"
 
 namespace {
@@ -215,6 +217,10 @@ TEST_F(DialogPeerTest, EscapeGivesCancelAndTabMovesTheFocusInTemplateOrder) {
     Pump(dialog);
     EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kSearchId));
     EXPECT_EQ(CountCommand(kDongId, CBN_KILLFOCUS), 1);
+    QTest::keyClick(WidgetOf(GetFocus()), Qt::Key_Tab, Qt::ShiftModifier);
+    Pump(dialog);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kDongId));
+    EXPECT_EQ(QApplication::focusWidget(), WidgetOf(GetFocus()));
     QTest::keyClick(WidgetOf(GetFocus()), Qt::Key_Escape);
     Pump(dialog);
     EXPECT_EQ(CountCommand(IDCANCEL, BN_CLICKED), 1);
@@ -229,6 +235,36 @@ TEST_F(DialogPeerTest, ATapOnTheButtonTakesTheFocusAndClicks) {
     EXPECT_EQ(CountCommand(kSearchId, BN_CLICKED), 1);
     EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kSearchId));
     EXPECT_EQ(CountCommand(kDongId, CBN_KILLFOCUS), 1);
+}
+
+TEST_F(DialogPeerTest, ATapInTheFieldTakesTheFocusAndTheListOpensThroughTheCore) {
+    HWND dialog = Open();
+    HWND combo = GetDlgItem(dialog, kDongId);
+    SetFocus(GetDlgItem(dialog, kSearchId));
+    Pump(dialog);
+    g_commands.clear();
+    QTest::mouseClick(Edit(dialog), Qt::LeftButton, {}, QPoint(5, 5));
+    Pump(dialog);
+    EXPECT_EQ(GetFocus(), combo);
+    EXPECT_EQ(CountCommand(kDongId, CBN_SETFOCUS), 1);
+
+    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"하나"));
+    auto* box = static_cast<ce::QtComboBox*>(Combo(dialog));
+    box->showPopup();
+    Pump(dialog);
+    EXPECT_EQ(CountCommand(kDongId, CBN_DROPDOWN), 1);
+    EXPECT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    box->hidePopup();
+    Pump(dialog);
+    EXPECT_EQ(CountCommand(kDongId, CBN_CLOSEUP), 1);
+    EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    EXPECT_TRUE(box->PopupShown());
+    EXPECT_TRUE(box->view()->isVisible());
+    SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    EXPECT_FALSE(box->PopupShown());
+    EXPECT_EQ(CountCommand(kDongId, CBN_DROPDOWN), 2);
+    EXPECT_EQ(CountCommand(kDongId, CBN_CLOSEUP), 2);
 }
 
 // The modal loop runs on Qt's: typed keys and Enter work inside DialogBox, and closing the

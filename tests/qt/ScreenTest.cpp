@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -113,9 +114,18 @@ TEST_F(ScreenTest, TheStylusArrivesAsMouseMessagesInClientCoordinates) {
     EXPECT_EQ(clicks[0].wParam & MK_LBUTTON, MK_LBUTTON);
     EXPECT_EQ(clicks[1].msg, UINT(WM_LBUTTONUP));
 
-    // A double tap is down, up, double click, up, as Windows has it.
+    // Qt sends press, release, press, double click, release; Windows has down, up, double
+    // click, up.
     TestWindows::Log().clear();
-    QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(40, 30));
+    QPoint at(40, 30);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                              QEvent::MouseButtonPress, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease}) {
+        bool down = type != QEvent::MouseButtonRelease;
+        QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton,
+                      down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
     Pump();
     clicks = MessagesOf(top, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK});
     std::vector<UINT> kinds;
@@ -145,6 +155,12 @@ TEST_F(ScreenTest, KeysGoToTheFocusWindowAsKeyDownAndChar) {
     Pump();
     TestWindows::Log().clear();
     QTest::keyClick(WidgetOf(child), Qt::Key_A);
+    SHORT shiftAtTab = 0;
+    TestWindows::Handler() = [&](HWND, UINT msg, WPARAM wParam, LPARAM, bool&) {
+        if (msg == WM_KEYDOWN && wParam == VK_TAB)
+            shiftAtTab = GetKeyState(VK_SHIFT);
+        return LRESULT(0);
+    };
     QTest::keyClick(Screen(), Qt::Key_Tab, Qt::ShiftModifier);
     Pump();
     auto keys = MessagesOf(child, {WM_KEYDOWN, WM_CHAR, WM_KEYUP});
@@ -158,8 +174,8 @@ TEST_F(ScreenTest, KeysGoToTheFocusWindowAsKeyDownAndChar) {
     for (const Message& m : keys)
         tab = tab || (m.msg == WM_KEYDOWN && m.wParam == VK_TAB);
     EXPECT_TRUE(tab);
-    EXPECT_LT(GetKeyState(VK_SHIFT), 0);
-    QTest::keyClick(Screen(), Qt::Key_B);
+    // Shift was down for the Tab and is up once it was let go.
+    EXPECT_LT(shiftAtTab, 0);
     EXPECT_GE(GetKeyState(VK_SHIFT), 0);
 }
 
@@ -180,6 +196,14 @@ TEST_F(ScreenTest, TheLastRaisedWindowIsOnTopAndADisabledOneTakesNoInput) {
     EXPECT_TRUE(MessagesOf(a, {WM_LBUTTONDOWN, WM_LBUTTONUP}).empty());
     // It keeps its look.
     EXPECT_EQ(WidgetOf(a)->grab().toImage().pixel(10, 10), Rgb(kLeft));
+    // Children made while it is disabled are held back too.
+    HWND child = CreateWindowExW(0, TestWindows::ClassName(), u"", WS_CHILD | WS_VISIBLE, 0, 0,
+                                 40, 40, a, nullptr, nullptr, nullptr);
+    Pump();
+    QTest::mouseClick(WidgetOf(a), Qt::LeftButton, {}, QPoint(10, 10));
+    Pump();
+    EXPECT_TRUE(MessagesOf(child, {WM_LBUTTONDOWN, WM_LBUTTONUP}).empty());
+    DestroyWindow(child);
     EnableWindow(a, TRUE);
     under = Screen()->childAt(20, 20);
     QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(Screen(), QPoint(20, 20)));
@@ -189,11 +213,13 @@ TEST_F(ScreenTest, TheLastRaisedWindowIsOnTopAndADisabledOneTakesNoInput) {
 
 TEST_F(ScreenTest, ClosingTheScreenIsDoneForADialogWithTheOkButtonElseCancel) {
     struct Case {
+        DWORD style;
         DWORD exStyle;
         WORD id;
-    } cases[] = {{WS_EX_CAPTIONOKBTN, IDOK}, {0, IDCANCEL}};
+    } cases[] = {{WS_CAPTION, WS_EX_CAPTIONOKBTN, IDOK}, {WS_CAPTION, 0, IDCANCEL},
+                 {WS_BORDER, 0, IDCANCEL}};
     for (const Case& c : cases) {
-        HWND top = CreateTop(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, c.exStyle);
+        HWND top = CreateTop(WS_POPUP | WS_VISIBLE | c.style, 0, 0, 100, 100, c.exStyle);
         Pump();
         ASSERT_EQ(GetActiveWindow(), top);
         TestWindows::Log().clear();

@@ -1,5 +1,6 @@
 // The program's entry point on the desktop: Qt first, then the framework's own start-up.
 #include <QApplication>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,7 +21,8 @@ class ExitAfterFirstPaint : public QObject {
         if (event->type() != QEvent::Paint || m_queued)
             return false;
         CWnd* main = AfxGetMainWnd();
-        if (main == NULL || main->m_hWnd == NULL || watched != ce::QtDriver::WidgetOf(main->m_hWnd))
+        if (main == NULL || main->m_hWnd == NULL ||
+            watched != static_cast<QObject*>(ce::QtDriver::WidgetOf(main->m_hWnd)))
             return false;
         m_queued = true;
         // After the paint pass this paint belongs to.
