@@ -108,22 +108,22 @@ int main(int argc, char** argv) {
         return openError ? kExitOpenError : kExitNoMatch;
     }
 
-    // The rows as the list holds them, read in place and written at once.
-    const int rows = list.GetItemCount();
-    std::size_t units = 0;
-    for (int i = 0; i < rows; ++i) {
-        units += ce::ListViewGetText(list.m_hWnd, i, 0).size();
-        units += ce::ListViewGetText(list.m_hWnd, i, 1).size();
-    }
+    // The rows as the list holds them, read in place, go out in large writes.
+    constexpr std::size_t kOutput = 1 << 18;
     std::string out;
-    out.reserve(3 * units + 2 * std::size_t(rows));
+    out.reserve(kOutput + 4096);
+    bool written = true;
+    const int rows = list.GetItemCount();
     for (int i = 0; i < rows; ++i) {
         ce::EncodeUtf8(ce::ListViewGetText(list.m_hWnd, i, 0), out);
         out.push_back('\t');
         ce::EncodeUtf8(ce::ListViewGetText(list.m_hWnd, i, 1), out);
         out.push_back('\n');
+        if (out.size() >= kOutput || i + 1 == rows) {
+            written = written && std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
+            out.clear();
+        }
     }
-    const bool written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
     int status = written && std::fflush(stdout) == 0 ? kExitRows : kExitOpenError;
     // The rows were the work; the process ends without taking them down one by one.
     std::_Exit(status);

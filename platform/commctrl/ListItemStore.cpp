@@ -52,7 +52,7 @@ void ListItemStore::Clear() {
     m_rows.clear();
     m_more.clear();
     m_freeMore.clear();
-    m_chars.clear();
+    m_chars.Clear();
     m_garbage = 0;
 }
 
@@ -106,7 +106,7 @@ std::u16string_view ListItemStore::Text(int index, int subItem) const {
     if (t == nullptr || t->length == 0) {
         return {};
     }
-    return {m_chars.data() + t->offset, t->length};
+    return m_chars.Get(t->offset, t->length);
 }
 
 void ListItemStore::SetText(int index, int subItem, std::u16string_view text) {
@@ -120,27 +120,27 @@ void ListItemStore::SetText(int index, int subItem, std::u16string_view text) {
     }
     if (text.size() <= t->length) {
         // Shrinking in place; the tail becomes garbage.
-        std::char_traits<char16_t>::move(m_chars.data() + t->offset, text.data(), text.size());
+        if (!text.empty()) {
+            std::char_traits<char16_t>::move(m_chars.Data(t->offset), text.data(), text.size());
+        }
         m_garbage += t->length - text.size();
         t->length = static_cast<std::uint32_t>(text.size());
         return;
     }
     m_garbage += t->length;
-    t->offset = static_cast<std::uint32_t>(m_chars.size());
+    t->offset = m_chars.Add(text);
     t->length = static_cast<std::uint32_t>(text.size());
-    m_chars.append(text.data(), text.size());
-    if (m_garbage > 65536 && m_garbage > m_chars.size() / 2) {
+    if (m_garbage > 65536 && m_garbage > m_chars.Used() / 2) {
         Compact();
     }
 }
 
 void ListItemStore::Compact() {
-    PodArray<char16_t> chars;
-    chars.reserve(m_chars.size() - m_garbage);
+    TextPool chars;
     auto move = [&](TextRef& t) {
-        const auto offset = static_cast<std::uint32_t>(chars.size());
-        chars.append(m_chars.data() + t.offset, t.length);
-        t.offset = offset;
+        if (t.length != 0) {
+            t.offset = chars.Add(m_chars.Get(t.offset, t.length));
+        }
     };
     for (Slot& slot : m_rows) {
         for (TextRef& t : slot.texts) {
@@ -152,7 +152,7 @@ void ListItemStore::Compact() {
             }
         }
     }
-    m_chars.swap(chars);
+    m_chars.Swap(chars);
     m_garbage = 0;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commctrl/PodArray.h"
+#include "commctrl/TextPool.h"
 #include "kernel/WinDef.h"
 
 namespace ce {
@@ -53,12 +54,11 @@ class ListItemStore {
     void Release(Slot& slot);
     void Compact();
 
-    // Rows and the characters of all their texts: appends are amortised O(1) and allocate
-    // nothing per row.
+    // Appending a row or a text is amortised O(1) and allocates nothing per row.
     PodArray<Slot> m_rows;
     std::vector<std::vector<TextRef>> m_more;
     std::vector<std::uint32_t> m_freeMore;
-    PodArray<char16_t> m_chars;
+    TextPool m_chars;
     std::size_t m_garbage = 0;
 };
 

@@ -603,7 +603,10 @@ bool ListView::ChangeItem(int index, UINT changed, int image, LPARAM lParam, int
         target.indent = indent;
     }
     InvalidateRow(index);
-    Changed(ListChange::Changed, index);
+    // The peer shows images and indents, never item data (sorts set it twice for every row).
+    if (changed & (LVIF_IMAGE | LVIF_INDENT)) {
+        Changed(ListChange::Changed, index);
+    }
     NotifyListView(LVN_ITEMCHANGED, index, 0, target.state, target.state, changed, target.lParam);
     return true;
 }

@@ -93,7 +93,7 @@ template <class T> class PodArray {
   private:
     void Grow(std::size_t more) {
         if (m_size + more > m_capacity) {
-            std::size_t capacity = m_capacity < 16 ? 16 : m_capacity + m_capacity / 2;
+            std::size_t capacity = m_capacity < 16 ? 16 : 2 * m_capacity;
             Reallocate(capacity < m_size + more ? m_size + more : capacity);
         }
     }

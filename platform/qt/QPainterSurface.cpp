@@ -49,7 +49,9 @@ void QPainterSurface::Fill(const QRect& rect, COLORREF color) {
         m_painter.fillRect(rect, ToColor(color));
 }
 
-void QPainterSurface::FillRect(const RECT& rect, COLORREF color) { Fill(ToRect(rect), color); }
+void QPainterSurface::FillRect(const RECT& rect, COLORREF color) {
+    Fill(ToRect(rect), color);
+}
 
 void QPainterSurface::Rectangle(const RECT& rect, const PenInfo* pen, const COLORREF* brush) {
     QRect r = ToRect(rect);
@@ -63,8 +65,7 @@ void QPainterSurface::Rectangle(const RECT& rect, const PenInfo* pen, const COLO
             Fill(QRect(r.left(), r.bottom() + 1 - w, r.width(), std::min(w, r.height())),
                  pen->color);
             Fill(QRect(r.left(), r.top(), std::min(w, r.width()), r.height()), pen->color);
-            Fill(QRect(r.right() + 1 - w, r.top(), std::min(w, r.width()), r.height()),
-                 pen->color);
+            Fill(QRect(r.right() + 1 - w, r.top(), std::min(w, r.width()), r.height()), pen->color);
         } else {
             LONG l = rect.left, t = rect.top, rr = rect.right - 1, b = rect.bottom - 1;
             Stroke({l, t}, {rr, t}, *pen, true);
@@ -140,8 +141,7 @@ void QPainterSurface::Stroke(POINT from, POINT to, const PenInfo& pen, bool last
 }
 
 void QPainterSurface::DrawText(const RECT& rect, std::u16string_view text, UINT format,
-                               const LOGFONTW& font, COLORREF color, int bkMode,
-                               COLORREF bkColor) {
+                               const LOGFONTW& font, COLORREF color, int bkMode, COLORREF bkColor) {
     const QtFont& f = m_fonts.Get(font);
     // Prefixes: "&x" underlines x, "&&" is one ampersand.
     QString shown;

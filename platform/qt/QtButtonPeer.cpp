@@ -8,7 +8,9 @@
 
 namespace ce {
 
-bool QtButtonPeer::IsGroupBox() const { return (Style() & BS_TYPEMASK) == BS_GROUPBOX; }
+bool QtButtonPeer::IsGroupBox() const {
+    return (Style() & BS_TYPEMASK) == BS_GROUPBOX;
+}
 
 QWidget* QtButtonPeer::MakeWidget() {
     if (IsGroupBox()) {

@@ -22,7 +22,9 @@ QWidget* QtComboPeer::MakeWidget() {
 }
 
 // The combo box takes the focus and hands keys and input methods to its field.
-QWidget* QtComboPeer::FocusWidget() const { return m_combo; }
+QWidget* QtComboPeer::FocusWidget() const {
+    return m_combo;
+}
 
 // The dialog keys and the list keys go to the core; the field edits the rest itself.
 bool QtComboPeer::KeepsKey(const QKeyEvent& event) const {

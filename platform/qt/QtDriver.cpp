@@ -43,9 +43,8 @@ QPixmap PixmapOf(const IconImage& image) {
         for (int x = 0; x < image.width; ++x) {
             COLORREF p = image.pixels[std::size_t(y) * std::size_t(image.width) + std::size_t(x)];
             out.setPixel(x, y,
-                         p == image.transparent
-                             ? qRgba(0, 0, 0, 0)
-                             : qRgb(GetRValue(p), GetGValue(p), GetBValue(p)));
+                         p == image.transparent ? qRgba(0, 0, 0, 0)
+                                                : qRgb(GetRValue(p), GetGValue(p), GetBValue(p)));
         }
     return QPixmap::fromImage(out);
 }
@@ -80,9 +79,13 @@ QtDriver::~QtDriver() {
         g_instance = nullptr;
 }
 
-QtDriver* QtDriver::Instance() { return g_instance; }
+QtDriver* QtDriver::Instance() {
+    return g_instance;
+}
 
-QtScreen* QtDriver::Screen() const { return m_screen; }
+QtScreen* QtDriver::Screen() const {
+    return m_screen;
+}
 
 void QtDriver::ShowScreen() {
     if (m_screen && !m_screen->isVisible())
@@ -103,7 +106,9 @@ std::unique_ptr<IWindowPeer> QtDriver::CreatePeer(HWND hwnd) {
     return Make<QtPaintedPeer>(hwnd, false);
 }
 
-FontMetrics QtDriver::GetFontMetrics(const LOGFONTW& font) { return m_fonts->Get(font).ce; }
+FontMetrics QtDriver::GetFontMetrics(const LOGFONTW& font) {
+    return m_fonts->Get(font).ce;
+}
 
 SIZE QtDriver::MeasureText(const LOGFONTW& font, std::u16string_view text) {
     return m_fonts->Measure(font, text);
@@ -235,7 +240,7 @@ QMessageBox* QtDriver::ActiveMessageBox() const {
     return nullptr;
 }
 
-void QtDriver::FollowActiveWindow(HWND hwnd) {
+void QtDriver::FollowActiveWindow(HWND hwnd, bool raise) {
     if (!m_screen || !IsWindow(hwnd))
         return;
     int length = GetWindowTextLengthW(hwnd);
@@ -255,7 +260,8 @@ void QtDriver::FollowActiveWindow(HWND hwnd) {
     }
     if (!icon.isNull())
         m_screen->setWindowIcon(icon);
-    RaiseScreen();
+    if (raise)
+        RaiseScreen();
 }
 
 void QtDriver::RaiseScreen() {

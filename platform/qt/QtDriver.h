@@ -45,8 +45,9 @@ class QtDriver : public QObject, public IDriver {
     void RaiseScreen();
     // Keeps message boxes above every window.
     void RaiseOverlays();
-    // The screen window follows the active window: its caption, its icon, to the front.
-    void FollowActiveWindow(HWND hwnd);
+    // The screen window follows the active window: its caption and icon, and (raise) it comes
+    // to the front.
+    void FollowActiveWindow(HWND hwnd, bool raise);
     // The user closed the screen window: as the Done button of the active dialog (IDOK), or
     // IDCANCEL for a dialog without one. False when there is nothing to close.
     bool CloseRequested();

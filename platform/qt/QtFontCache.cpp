@@ -29,9 +29,8 @@ bool IsSystemFace(const QString& lower) {
 
 QStringList FamiliesFor(const QString& face) {
     const QString lower = face.toLower();
-    if (IsSystemFace(lower) || lower == "arial" ||
-        lower == "ms sans serif" || lower == "helvetica" || lower == "gulim" ||
-        lower == "굴림")
+    if (IsSystemFace(lower) || lower == "arial" || lower == "ms sans serif" ||
+        lower == "helvetica" || lower == "gulim" || lower == "굴림")
         return {"Liberation Sans", kCjkFamily};
     if (lower == "courier new" || lower == "courier")
         return {"Liberation Mono", kCjkFamily};
@@ -78,7 +77,8 @@ QString QtFontCache::ToQString(std::u16string_view text) {
 }
 
 std::u16string QtFontCache::ToU16(const QString& text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
+                          std::size_t(text.size()));
 }
 
 QFont QtFontCache::Make(const LOGFONTW& lf) {

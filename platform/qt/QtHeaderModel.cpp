@@ -13,13 +13,17 @@ QtHeaderModel::QtHeaderModel(HWND header, QObject* parent)
     : QAbstractTableModel(parent), m_header(header),
       m_count(int(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0))) {}
 
-int QtHeaderModel::rowCount(const QModelIndex&) const { return 0; }
+int QtHeaderModel::rowCount(const QModelIndex&) const {
+    return 0;
+}
 
 int QtHeaderModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_count;
 }
 
-QVariant QtHeaderModel::data(const QModelIndex&, int) const { return QVariant(); }
+QVariant QtHeaderModel::data(const QModelIndex&, int) const {
+    return QVariant();
+}
 
 QVariant QtHeaderModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || !IsWindow(m_header))

@@ -5,11 +5,17 @@
 
 namespace ce {
 
-QtHeaderView* QtHeaderPeer::View() const { return static_cast<QtHeaderView*>(Widget()); }
+QtHeaderView* QtHeaderPeer::View() const {
+    return static_cast<QtHeaderView*>(Widget());
+}
 
-QWidget* QtHeaderPeer::MakeWidget() { return new QtHeaderView(Hwnd()); }
+QWidget* QtHeaderPeer::MakeWidget() {
+    return new QtHeaderView(Hwnd());
+}
 
-QWidget* QtHeaderPeer::PaintTarget() const { return View() ? View()->viewport() : nullptr; }
+QWidget* QtHeaderPeer::PaintTarget() const {
+    return View() ? View()->viewport() : nullptr;
+}
 
 void QtHeaderPeer::SyncStyle() {
     if (View())

@@ -46,8 +46,8 @@ void QtHeaderView::SyncItems(bool reset) {
             resizeSection(i, item.cxy);
     }
     std::vector<int> order(std::size_t(std::max(0, count)));
-    if (count > 0 &&
-        SendMessageW(m_hwnd, HDM_GETORDERARRAY, WPARAM(count), reinterpret_cast<LPARAM>(order.data())))
+    if (count > 0 && SendMessageW(m_hwnd, HDM_GETORDERARRAY, WPARAM(count),
+                                  reinterpret_cast<LPARAM>(order.data())))
         for (int position = 0; position < count; ++position) {
             int now = visualIndex(order[std::size_t(position)]);
             if (now >= 0 && now != position)

@@ -83,7 +83,9 @@ int QtListAccessible::columnCount() const {
     return header ? int(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
 }
 
-int QtListAccessible::childCount() const { return rowCount() * columnCount(); }
+int QtListAccessible::childCount() const {
+    return rowCount() * columnCount();
+}
 
 QAccessibleInterface* QtListAccessible::child(int index) const {
     int columns = columnCount();
@@ -140,9 +142,13 @@ QList<int> QtListAccessible::selectedRows() const {
     return rows;
 }
 
-int QtListAccessible::selectedRowCount() const { return int(selectedRows().size()); }
+int QtListAccessible::selectedRowCount() const {
+    return int(selectedRows().size());
+}
 
-int QtListAccessible::selectedCellCount() const { return selectedRowCount() * columnCount(); }
+int QtListAccessible::selectedCellCount() const {
+    return selectedRowCount() * columnCount();
+}
 
 QList<QAccessibleInterface*> QtListAccessible::selectedCells() const {
     QList<QAccessibleInterface*> cells;
@@ -178,6 +184,8 @@ bool QtListAccessible::unselectRow(int row) {
     return SendMessageW(hwnd, LVM_SETITEMSTATE, WPARAM(row), reinterpret_cast<LPARAM>(&item)) != 0;
 }
 
-void QtListAccessible::modelChange(QAccessibleTableModelChangeEvent*) { Forget(); }
+void QtListAccessible::modelChange(QAccessibleTableModelChangeEvent*) {
+    Forget();
+}
 
 } // namespace ce

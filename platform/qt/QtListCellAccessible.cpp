@@ -10,7 +10,9 @@ namespace ce {
 QtListCellAccessible::QtListCellAccessible(QtListWidget* list, int row, int column)
     : m_list(list), m_row(row), m_column(column) {}
 
-HWND QtListCellAccessible::Hwnd() const { return m_list ? m_list->Hwnd() : nullptr; }
+HWND QtListCellAccessible::Hwnd() const {
+    return m_list ? m_list->Hwnd() : nullptr;
+}
 
 bool QtListCellAccessible::isValid() const {
     HWND hwnd = Hwnd();
@@ -54,8 +56,9 @@ QAccessible::State QtListCellAccessible::state() const {
 }
 
 void* QtListCellAccessible::interface_cast(QAccessible::InterfaceType type) {
-    return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this)
-                                                   : nullptr;
+    return type == QAccessible::TableCellInterface
+               ? static_cast<QAccessibleTableCellInterface*>(this)
+               : nullptr;
 }
 
 bool QtListCellAccessible::isSelected() const {

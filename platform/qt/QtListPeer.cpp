@@ -8,11 +8,17 @@
 
 namespace ce {
 
-QtListWidget* QtListPeer::List() const { return static_cast<QtListWidget*>(Widget()); }
+QtListWidget* QtListPeer::List() const {
+    return static_cast<QtListWidget*>(Widget());
+}
 
-QWidget* QtListPeer::MakeWidget() { return new QtListWidget(Hwnd()); }
+QWidget* QtListPeer::MakeWidget() {
+    return new QtListWidget(Hwnd());
+}
 
-QWidget* QtListPeer::PaintTarget() const { return List() ? List()->viewport() : nullptr; }
+QWidget* QtListPeer::PaintTarget() const {
+    return List() ? List()->viewport() : nullptr;
+}
 
 void QtListPeer::SyncStyle() {
     if (List())

@@ -102,9 +102,9 @@ bool QtListWidget::viewportEvent(QEvent* event) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         int delta = wheel->angleDelta().y();
         if (delta != 0)
-            PostMessageW(m_hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(SHORT(delta))),
-                         MAKELPARAM(WORD(SHORT(wheel->position().x())),
-                                    WORD(SHORT(wheel->position().y()))));
+            PostMessageW(
+                m_hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(SHORT(delta))),
+                MAKELPARAM(WORD(SHORT(wheel->position().x())), WORD(SHORT(wheel->position().y()))));
         event->accept();
         return true;
     }

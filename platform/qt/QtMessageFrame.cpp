@@ -1,6 +1,7 @@
 #include "qt/QtMessageFrame.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -117,7 +118,8 @@ void QtMessageFrame::Place(const QRect& over) {
     setMaximumWidth(maxWidth);
     QSize hint = sizeHint();
     int width = std::min(hint.width(), maxWidth);
-    int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : hint.height();
+    int height =
+        layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : hint.height();
     height = std::min(height, screen->height());
     int x = over.left() + (over.width() - width) / 2;
     int y = over.top() + (over.height() - height) / 2;
@@ -125,6 +127,10 @@ void QtMessageFrame::Place(const QRect& over) {
     y = std::clamp(y, 0, std::max(0, screen->height() - height));
     setGeometry(x, y, width, height);
 }
+
+void QtMessageFrame::keyPressEvent(QKeyEvent* event) { event->accept(); }
+
+void QtMessageFrame::keyReleaseEvent(QKeyEvent* event) { event->accept(); }
 
 void QtMessageFrame::OnClicked(QAbstractButton* button) {
     m_result = ResultOf(m_box->standardButton(button));

@@ -26,6 +26,11 @@ class QtMessageFrame : public QFrame {
     bool Cancel();
     QMessageBox* Box() const { return m_box; }
 
+  protected:
+    // Keys in the box stay in the box: none reaches the windows behind it.
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
   private:
     void OnClicked(QAbstractButton* button);
 

@@ -34,12 +34,20 @@ void QtPaintedWidget::Post(QMouseEvent* event, UINT msg) {
                     event->modifiers());
 }
 
-void QtPaintedWidget::mousePressEvent(QMouseEvent* event) { Post(event, WM_LBUTTONDOWN); }
+void QtPaintedWidget::mousePressEvent(QMouseEvent* event) {
+    Post(event, WM_LBUTTONDOWN);
+}
 
-void QtPaintedWidget::mouseDoubleClickEvent(QMouseEvent* event) { Post(event, WM_LBUTTONDBLCLK); }
+void QtPaintedWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    Post(event, WM_LBUTTONDBLCLK);
+}
 
-void QtPaintedWidget::mouseReleaseEvent(QMouseEvent* event) { Post(event, WM_LBUTTONUP); }
+void QtPaintedWidget::mouseReleaseEvent(QMouseEvent* event) {
+    Post(event, WM_LBUTTONUP);
+}
 
-void QtPaintedWidget::mouseMoveEvent(QMouseEvent* event) { Post(event, WM_MOUSEMOVE); }
+void QtPaintedWidget::mouseMoveEvent(QMouseEvent* event) {
+    Post(event, WM_MOUSEMOVE);
+}
 
 } // namespace ce

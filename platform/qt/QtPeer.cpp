@@ -78,7 +78,9 @@ void QtPeer::Start() {
         SyncFocus();
 }
 
-QtPeer* QtPeer::Of(HWND hwnd) { return hwnd ? dynamic_cast<QtPeer*>(GetPeer(hwnd)) : nullptr; }
+QtPeer* QtPeer::Of(HWND hwnd) {
+    return hwnd ? dynamic_cast<QtPeer*>(GetPeer(hwnd)) : nullptr;
+}
 
 QtPeer* QtPeer::OfWidget(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
@@ -89,9 +91,13 @@ QtPeer* QtPeer::OfWidget(const QWidget* widget) {
     return nullptr;
 }
 
-DWORD QtPeer::Style() const { return DWORD(GetWindowLongPtrW(m_hwnd, GWL_STYLE)); }
+DWORD QtPeer::Style() const {
+    return DWORD(GetWindowLongPtrW(m_hwnd, GWL_STYLE));
+}
 
-bool QtPeer::IsTopLevel() const { return !(Style() & WS_CHILD); }
+bool QtPeer::IsTopLevel() const {
+    return !(Style() & WS_CHILD);
+}
 
 std::u16string QtPeer::Text() const {
     int length = GetWindowTextLengthW(m_hwnd);
@@ -101,7 +107,9 @@ std::u16string QtPeer::Text() const {
     return text;
 }
 
-bool QtPeer::HasFont() const { return SendMessageW(m_hwnd, WM_GETFONT, 0, 0) != 0; }
+bool QtPeer::HasFont() const {
+    return SendMessageW(m_hwnd, WM_GETFONT, 0, 0) != 0;
+}
 
 LOGFONTW QtPeer::Font() const {
     auto font = reinterpret_cast<HFONT>(SendMessageW(m_hwnd, WM_GETFONT, 0, 0));
@@ -192,7 +200,7 @@ void QtPeer::SyncActive(bool active) {
     QtDriver* driver = QtDriver::Instance();
     if (!driver || !active || !IsTopLevel() || IsShellWindow(m_hwnd))
         return;
-    driver->FollowActiveWindow(m_hwnd);
+    driver->FollowActiveWindow(m_hwnd, true);
 }
 
 bool QtPeer::IsFrontmost() const {
@@ -235,8 +243,9 @@ void QtPeer::Changed(PeerChange what, WPARAM wParam, LPARAM lParam) {
         break;
     case PeerChange::Text:
         SyncText();
-        if (IsTopLevel() && GetActiveWindow() == m_hwnd)
-            SyncActive(true);
+        if (IsTopLevel() && GetActiveWindow() == m_hwnd && !IsShellWindow(m_hwnd))
+            if (QtDriver* driver = QtDriver::Instance())
+                driver->FollowActiveWindow(m_hwnd, false);
         break;
     case PeerChange::Style:
         SyncStyle();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -234,10 +235,16 @@ TEST(LargeFiles, MatchesAcrossReadBlocksAndLateCp949) {
     dir.Write("utf8.csv", text);
     Outcome outcome = BothWays(dir.CePath("utf8.csv"), u"역삼");
     EXPECT_GT(outcome.rows.size(), 1000u);
+    // Every line matches: more lines than are held back while the encoding is unsure.
+    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    EXPECT_EQ(BothWays(dir.CePath("utf8.csv"), u"동").rows.size(), lines);
     // One CP949 character at the very end makes all of it CP949.
     dir.Write("late.csv", text + Encode("135-999,서울,강남구,역삼동,\n", Form::Cp949));
     outcome = BothWays(dir.CePath("late.csv"), u"역삼동");
     EXPECT_EQ(outcome.rows, (std::vector<Row>{{u"135-999", u"서울 강남구 역삼동 "}}));
+    outcome = BothWays(dir.CePath("late.csv"), u"동");
+    ASSERT_FALSE(outcome.rows.empty());
+    EXPECT_EQ(outcome.rows.back(), (Row{u"135-999", u"서울 강남구 역삼동 "}));
     dir.Write("utf16.csv", Encode(text, Form::Utf16Le));
     BothWays(dir.CePath("utf16.csv"), u"역삼");
 }

@@ -50,7 +50,8 @@ class DialogPeerTest : public QtDriverTest {
         g_endOnOk = false;
     }
     HWND Open() {
-        HWND dialog = CreateDialogIndirectParamW(nullptr, &SearchTemplate(), nullptr, SearchProc, 0);
+        HWND dialog =
+            CreateDialogIndirectParamW(nullptr, &SearchTemplate(), nullptr, SearchProc, 0);
         Pump(dialog);
         return dialog;
     }
@@ -76,8 +77,8 @@ TEST_F(DialogPeerTest, ControlsSitAtTheirTemplateRectanglesInPixels) {
     EXPECT_EQ(face->parentWidget(), Screen());
     RECT dr{};
     GetWindowRect(dialog, &dr);
-    EXPECT_EQ(face->geometry(), QRect(int(dr.left), int(dr.top), int(dr.right - dr.left),
-                                      int(dr.bottom - dr.top)));
+    EXPECT_EQ(face->geometry(),
+              QRect(int(dr.left), int(dr.top), int(dr.right - dr.left), int(dr.bottom - dr.top)));
     EXPECT_TRUE(face->isVisible());
     const DLGTEMPLATE_DATA& tmpl = SearchTemplate();
     for (int i = 0; i < tmpl.itemCount; ++i) {

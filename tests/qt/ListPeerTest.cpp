@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -72,8 +73,9 @@ class ListPeerTest : public QtDriverTest {
         TestWindows::Handler() = [](HWND, UINT msg, WPARAM, LPARAM lParam, bool& handled) {
             if (msg == WM_NOTIFY) {
                 auto* hdr = reinterpret_cast<NMHDR*>(lParam);
-                int sub = hdr->code == LVN_COLUMNCLICK ? reinterpret_cast<NMLISTVIEW*>(lParam)->iSubItem
-                                                       : -1;
+                int sub = hdr->code == LVN_COLUMNCLICK
+                              ? reinterpret_cast<NMLISTVIEW*>(lParam)->iSubItem
+                              : -1;
                 g_notices.push_back(Notice{hdr->code, sub});
             }
             if (msg != WM_DRAWITEM)
@@ -90,10 +92,10 @@ class ListPeerTest : public QtDriverTest {
             return LRESULT(TRUE);
         };
         parent = CreateTop(WS_POPUP | WS_VISIBLE, 0, 0, 240, 300);
-        list = CreateWindowExW(0, u"SysListView32", u"", WS_CHILD | WS_VISIBLE | WS_BORDER |
-                                                            LVS_REPORT | LVS_OWNERDRAWFIXED,
-                               10, 10, 200, 200, parent,
-                               reinterpret_cast<HMENU>(INT_PTR(1002)), nullptr, nullptr);
+        list = CreateWindowExW(0, u"SysListView32", u"",
+                               WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_OWNERDRAWFIXED,
+                               10, 10, 200, 200, parent, reinterpret_cast<HMENU>(INT_PTR(1002)),
+                               nullptr, nullptr);
         AddColumn(0, u"우편", 50);
         AddColumn(1, u"주소", 120);
         header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
@@ -108,8 +110,8 @@ class ListPeerTest : public QtDriverTest {
     void Fill(int rows) {
         SendMessageW(list, WM_SETREDRAW, FALSE, 0);
         for (int i = 0; i < rows; ++i) {
-            std::u16string code = u"R" + std::u16string(std::to_string(i).begin(),
-                                                         std::to_string(i).end());
+            std::u16string code =
+                u"R" + std::u16string(std::to_string(i).begin(), std::to_string(i).end());
             LVITEMW item{};
             item.mask = LVIF_TEXT;
             item.iItem = i;
@@ -146,8 +148,8 @@ class ListPeerTest : public QtDriverTest {
         QTest::mousePress(w, Qt::LeftButton, {}, from);
         for (int i = 1; i <= 8; ++i) {
             QPoint p = from + (to - from) * i / 8;
-            QMouseEvent move(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton,
-                             Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent move(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
             QApplication::sendEvent(w, &move);
         }
         QTest::mouseRelease(w, Qt::LeftButton, {}, to);
@@ -197,6 +199,18 @@ TEST_F(ListPeerTest, ThirtyThousandRowsPaintOnlyTheVisibleOnesAndScroll) {
     EXPECT_EQ(bar->value(), bar->maximum());
 }
 
+TEST_F(ListPeerTest, TheWheelScrollsThreeRowsANotch) {
+    Fill(100);
+    QWidget* viewport = Area()->viewport();
+    QPoint at = RowPoint(1);
+    QWheelEvent down(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &down);
+    Pump();
+    EXPECT_EQ(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 3);
+    EXPECT_EQ(Area()->verticalScrollBar()->value(), 3);
+}
+
 TEST_F(ListPeerTest, TapsSelectKeysMoveAndADoubleTapNotifiesOnce) {
     Fill(100);
     QWidget* viewport = Area()->viewport();
@@ -232,7 +246,8 @@ TEST_F(ListPeerTest, TapsSelectKeysMoveAndADoubleTapNotifiesOnce) {
 
 TEST_F(ListPeerTest, ACaptionTapIsAColumnClickAndDraggingACaptionReordersTheColumns) {
     Fill(10);
-    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT);
+    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
+                 LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT);
     Pump();
     auto* view = qobject_cast<QHeaderView*>(WidgetOf(header));
     ASSERT_TRUE(view);

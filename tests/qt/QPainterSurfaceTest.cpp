@@ -2,11 +2,11 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include "QtTestSupport.h"
 #include "commctrl/CommCtrl.h"
 #include "qt/QPainterSurface.h"
 #include "qt/QtDriver.h"
 #include "qt/QtFontCache.h"
-#include "QtTestSupport.h"
 
 namespace {
 
@@ -198,7 +198,8 @@ TEST_F(SurfaceTest, PrefixUnderlinesTheMarkedLetterUnlessNoPrefix) {
         s.DrawText(RECT{0, 0, 80, 20}, u"Ok", DT_LEFT, lf, 0, TRANSPARENT, 0);
     });
     QImage plain = image;
-    int more = CountPixels(withPrefix, withPrefix.rect(), [](QRgb p) { return p != qRgb(255, 255, 255); }) -
+    int more = CountPixels(withPrefix, withPrefix.rect(),
+                           [](QRgb p) { return p != qRgb(255, 255, 255); }) -
                CountPixels(plain, plain.rect(), [](QRgb p) { return p != qRgb(255, 255, 255); });
     EXPECT_GE(more, 4); // the underline under O
     image.fill(Rgb(kWhite));

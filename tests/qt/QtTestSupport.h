@@ -85,9 +85,13 @@ inline void Pump(HWND dialog = nullptr) {
     }
 }
 
-inline QWidget* WidgetOf(HWND hwnd) { return ce::QtDriver::WidgetOf(hwnd); }
+inline QWidget* WidgetOf(HWND hwnd) {
+    return ce::QtDriver::WidgetOf(hwnd);
+}
 
-inline ce::QtScreen* Screen() { return ce::QtDriver::Instance()->Screen(); }
+inline ce::QtScreen* Screen() {
+    return ce::QtDriver::Instance()->Screen();
+}
 
 // The widget as it shows now, in device pixels of the widget (scale 1 on offscreen).
 inline QImage Grab(HWND hwnd) {
@@ -96,7 +100,9 @@ inline QImage Grab(HWND hwnd) {
     return w ? w->grab().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
-inline QRgb Rgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+inline QRgb Rgb(COLORREF c) {
+    return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
 inline int CountPixels(const QImage& image, const QRect& area, std::function<bool(QRgb)> test) {
     int n = 0;

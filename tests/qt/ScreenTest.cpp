@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -76,8 +76,8 @@ TEST_F(ScreenTest, APaintedWindowShowsWhatItsPaintDrewAtItsScreenPosition) {
     EXPECT_EQ(image.pixel(98, 58), Rgb(kRight));
 
     // A child sits in its parent's client area, behind the border.
-    HWND child = CreateWindowExW(0, TestWindows::ClassName(), u"", WS_CHILD | WS_VISIBLE, 5, 6,
-                                 20, 10, top, nullptr, nullptr, nullptr);
+    HWND child = CreateWindowExW(0, TestWindows::ClassName(), u"", WS_CHILD | WS_VISIBLE, 5, 6, 20,
+                                 10, top, nullptr, nullptr, nullptr);
     EXPECT_EQ(WidgetOf(child)->parentWidget(), w);
     EXPECT_EQ(WidgetOf(child)->geometry(), QRect(6, 7, 20, 10));
     MoveWindow(child, 30, 6, 20, 10, TRUE);
@@ -118,9 +118,9 @@ TEST_F(ScreenTest, TheStylusArrivesAsMouseMessagesInClientCoordinates) {
     // click, up.
     TestWindows::Log().clear();
     QPoint at(40, 30);
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
-                              QEvent::MouseButtonPress, QEvent::MouseButtonDblClick,
-                              QEvent::MouseButtonRelease}) {
+    for (QEvent::Type type :
+         {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
+          QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
         bool down = type != QEvent::MouseButtonRelease;
         QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton,
                       down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
@@ -131,8 +131,8 @@ TEST_F(ScreenTest, TheStylusArrivesAsMouseMessagesInClientCoordinates) {
     std::vector<UINT> kinds;
     for (const Message& m : clicks)
         kinds.push_back(m.msg);
-    EXPECT_EQ(kinds, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
-                                        WM_LBUTTONUP}));
+    EXPECT_EQ(kinds,
+              (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
 
     // Under capture, a press elsewhere goes to the capturing window in its coordinates.
     HWND other = CreateTop(WS_POPUP | WS_VISIBLE, 150, 20, 50, 50);
@@ -149,8 +149,8 @@ TEST_F(ScreenTest, TheStylusArrivesAsMouseMessagesInClientCoordinates) {
 
 TEST_F(ScreenTest, KeysGoToTheFocusWindowAsKeyDownAndChar) {
     HWND top = CreateTop(WS_POPUP | WS_VISIBLE, 0, 0, 100, 60);
-    HWND child = CreateWindowExW(0, TestWindows::ClassName(), u"", WS_CHILD | WS_VISIBLE, 0, 0,
-                                 20, 10, top, nullptr, nullptr, nullptr);
+    HWND child = CreateWindowExW(0, TestWindows::ClassName(), u"", WS_CHILD | WS_VISIBLE, 0, 0, 20,
+                                 10, top, nullptr, nullptr, nullptr);
     SetFocus(child);
     Pump();
     TestWindows::Log().clear();
@@ -197,12 +197,15 @@ TEST_F(ScreenTest, TheLastRaisedWindowIsOnTopAndADisabledOneTakesNoInput) {
     // It keeps its look.
     EXPECT_EQ(WidgetOf(a)->grab().toImage().pixel(10, 10), Rgb(kLeft));
     // Children made while it is disabled are held back too.
-    HWND child = CreateWindowExW(0, TestWindows::ClassName(), u"", WS_CHILD | WS_VISIBLE, 0, 0,
-                                 40, 40, a, nullptr, nullptr, nullptr);
+    HWND child = CreateWindowExW(0, TestWindows::ClassName(), u"", WS_CHILD | WS_VISIBLE, 0, 0, 40,
+                                 40, a, nullptr, nullptr, nullptr);
     Pump();
-    QTest::mouseClick(WidgetOf(a), Qt::LeftButton, {}, QPoint(10, 10));
+    under = Screen()->childAt(10, 10);
+    EXPECT_NE(under, WidgetOf(child));
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(Screen(), QPoint(10, 10)));
     Pump();
     EXPECT_TRUE(MessagesOf(child, {WM_LBUTTONDOWN, WM_LBUTTONUP}).empty());
+    EXPECT_TRUE(MessagesOf(a, {WM_LBUTTONDOWN, WM_LBUTTONUP}).empty());
     DestroyWindow(child);
     EnableWindow(a, TRUE);
     under = Screen()->childAt(20, 20);
@@ -216,7 +219,8 @@ TEST_F(ScreenTest, ClosingTheScreenIsDoneForADialogWithTheOkButtonElseCancel) {
         DWORD style;
         DWORD exStyle;
         WORD id;
-    } cases[] = {{WS_CAPTION, WS_EX_CAPTIONOKBTN, IDOK}, {WS_CAPTION, 0, IDCANCEL},
+    } cases[] = {{WS_CAPTION, WS_EX_CAPTIONOKBTN, IDOK},
+                 {WS_CAPTION, 0, IDCANCEL},
                  {WS_BORDER, 0, IDCANCEL}};
     for (const Case& c : cases) {
         HWND top = CreateTop(WS_POPUP | WS_VISIBLE | c.style, 0, 0, 100, 100, c.exStyle);
@@ -254,10 +258,14 @@ TEST_F(ScreenTest, AMessageBoxShowsItsCaptionTextAndIconOverItsOwnerAndAnswers) 
         ASSERT_TRUE(caption);
         EXPECT_EQ(caption->text(), "Posvia");
         EXPECT_FALSE(IsWindowEnabled(owner));
-        // Posted messages keep flowing while the box is up.
+        // Posted messages keep flowing while the box is up; keys stay in the box.
         PostMessageW(other, WM_USER + 7, 0, 0);
+        SetFocus(owner);
+        QTest::keyClick(box->button(QMessageBox::Ok), Qt::Key_X);
         QTimer::singleShot(20, [&, box] {
             EXPECT_EQ(TestWindows::Count(WM_USER + 7, other), 1);
+            EXPECT_EQ(TestWindows::Count(WM_KEYDOWN), 0);
+            EXPECT_EQ(TestWindows::Count(WM_CHAR), 0);
             box->button(QMessageBox::Ok)->click();
             checked = true;
         });

@@ -16,8 +16,8 @@ inline const DLGTEMPLATE_DATA& SearchTemplate() {
         {0x50810001, 0, 7, 25, 125, 119, kResultsId, u"SysListView32", u"List1"},
         {0x50210002, 0, 17, 7, 86, 80, kDongId, u"ComboBox", u""},
     };
-    static const DLGTEMPLATE_DATA tmpl{0x90C00040, 0x80040000, 0, 0, 139, 151, u"포스비아",
-                                       8,          u"System",  items, 4};
+    static const DLGTEMPLATE_DATA tmpl{0x90C00040,  0x80040000, 0,         0,     139, 151,
+                                       u"포스비아", 8,          u"System", items, 4};
     return tmpl;
 }
 

@@ -1,6 +1,6 @@
-// Opens the main dialog with a search's results and the About box over it, then grabs the X
-// screen with ImageMagick's import into the file named by the first argument. Run it under
-// Xvfb (take-about-screenshot.sh).
+// Opens the main dialog with a search's results and the About box over it (or, with the mode
+// "results", the results alone), then grabs the X screen with ImageMagick's import into the
+// file named by the first argument. Run it under Xvfb (take-about-screenshot.sh).
 #include <QApplication>
 #include <QProcess>
 #include <QTimer>
@@ -31,11 +31,12 @@ HWND FindAboutBox(HWND owner) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.png [DONG]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT.png [DONG [results]]\n", argv[0]);
         return 2;
     }
     const QString output = QString::fromLocal8Bit(argv[1]);
     const char* dong = argc > 2 ? argv[2] : "역삼";
+    const bool resultsOnly = argc > 3 && QString::fromLocal8Bit(argv[3]) == "results";
     QApplication qapp(argc, argv);
     ce::QtDriver driver;
     ce::SetDriver(&driver);
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
     int status = 1;
     std::function<void()> shoot = [&] {
         HWND box = FindAboutBox(dlg.m_hWnd);
-        if (!box) {
+        if (!box && !resultsOnly) {
             dlg.EndDialog(IDCANCEL);
             return;
         }
@@ -62,7 +63,8 @@ int main(int argc, char** argv) {
                            .arg(frame.x())
                            .arg(frame.y());
         status = QProcess::execute("import", {"-window", "root", "-crop", crop, "+repage", output});
-        SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+        if (box)
+            SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
     };
     QTimer::singleShot(300, [&] {
         std::u16string text = QString::fromUtf8(dong).toStdU16String();
@@ -70,6 +72,11 @@ int main(int argc, char** argv) {
         SendMessageW(dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_SEARCH, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(dlg.m_hWnd, IDC_SEARCH)));
         QTimer::singleShot(300, [&] {
+            if (resultsOnly) {
+                shoot();
+                dlg.EndDialog(IDCANCEL);
+                return;
+            }
             QTimer::singleShot(700, shoot);
             HWND list = GetDlgItem(dlg.m_hWnd, IDC_RESULTS);
             NMHDR hdr{list, UINT_PTR(IDC_RESULTS), NM_DBLCLK};

@@ -1,8 +1,11 @@
 #!/bin/sh
-# Builds the screenshot program and writes docs/about.png from a virtual X server.
+# Builds the screenshot program and writes docs/about.png and docs/search.png from a virtual
+# X server.
 set -e
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 build=${1:-$root/build}
 cmake --build "$build" --target about-screenshot
 xvfb-run -a -s "-screen 0 480x400x24" env QT_QPA_PLATFORM=xcb \
     "$build/about-screenshot" "$root/docs/about.png"
+xvfb-run -a -s "-screen 0 480x400x24" env QT_QPA_PLATFORM=xcb \
+    "$build/about-screenshot" "$root/docs/search.png" 역삼 results
