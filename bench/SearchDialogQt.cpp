@@ -337,6 +337,12 @@ int main(int argc, char** argv) {
         }
         Script script(app, dlg, cePath, runs);
         QTimer::singleShot(0, [&] { script.Start(); });
+        // A paint that never comes would hold the dialog open for good.
+        QTimer::singleShot(300000, [] {
+            std::fprintf(stderr, "no paint came: given up after 300 s\n");
+            std::fflush(nullptr);
+            std::_Exit(1);
+        });
         dlg.DoModal();
         if (AfxGetApp() != NULL) {
             AfxGetApp()->m_pMainWnd = NULL;

@@ -3,7 +3,7 @@
 # and the program's start to its first paint beside a bare Qt dialog (under Xvfb, a real X
 # server, so the start includes connecting to a display). Usage: bench/gui.sh BUILD_DIR
 set -u
-build=${1:?usage: gui.sh BUILD_DIR}
+build=$(cd "${1:?usage: gui.sh BUILD_DIR}" && pwd) || exit 1
 runs=${GUI_BENCH_RUNS:-7}
 status=0
 

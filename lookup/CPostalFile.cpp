@@ -16,7 +16,8 @@ BOOL MatchLine(LPTSTR line, LPCTSTR query, CString& code, CString& address) {
     int commas = 0;
     LPTSTR dong = NULL;
     int dongLength = 0;
-    for (LPTSTR p = line; *p; ++p) {
+    LPTSTR p = line;
+    for (; *p; ++p) {
         if (*p != _T(',')) {
             continue;
         }
@@ -41,7 +42,8 @@ BOOL MatchLine(LPTSTR line, LPCTSTR query, CString& code, CString& address) {
     if (!found) {
         return FALSE;
     }
-    int length = static_cast<int>(wcslen(line));
+    // The scan stopped at the terminator of the cut text.
+    int length = static_cast<int>(p - line);
     code.SetString(line, length < 7 ? length : 7);
     if (length < 10) {
         address.Empty();
@@ -79,9 +81,11 @@ BOOL CPostalFile::Search(CListCtrl& list, LPCTSTR query) {
     // Lines longer than the line buffer are parsed piece by piece, as fgetws hands them out.
     auto onLine = [&](std::u16string_view line) {
         for (std::size_t at = 0; at < line.size(); at += kLineChars) {
-            TCHAR buffer[kLineChars + 1] = {};
+            // MatchLine reads no further than the terminator after the piece.
+            TCHAR buffer[kLineChars + 1];
             std::u16string_view piece = line.substr(at, kLineChars);
             std::copy(piece.begin(), piece.end(), buffer);
+            buffer[piece.size()] = 0;
             if (MatchLine(buffer, query, code, address)) {
                 AddRow(list, n++, code, address);
             }

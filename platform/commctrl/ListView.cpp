@@ -337,17 +337,21 @@ int ListView::OnInsertItem(const LVITEMW* item) {
     if (m_anchor >= index) {
         ++m_anchor;
     }
-    if (index <= m_top + CountPerPage()) {
+    // CountPerPage and NeedsScrollBar from one look at the rows area.
+    const RECT area = RowsArea();
+    const int height = RowHeight();
+    const int areaHeight = static_cast<int>(area.bottom - area.top);
+    if (index <= m_top + std::max(1, areaHeight / height)) {
         InvalidateFrom(index);
     }
-    if (NeedsScrollBar() != m_vscroll) {
+    if ((static_cast<long long>(m_items.Count()) * height > areaHeight) != m_vscroll) {
         Relayout();
     }
     Changed(ListChange::Inserted, index);
     ScrollChanged();
     HWND hwnd = m_hwnd;
     NotifyListView(LVN_INSERTITEM, index);
-    if (IsWindow(hwnd) && (state & (LVIS_FOCUSED | LVIS_SELECTED)) != 0 &&
+    if ((state & (LVIS_FOCUSED | LVIS_SELECTED)) != 0 && IsWindow(hwnd) &&
         index < m_items.Count()) {
         ChangeState(index, state, LVIS_FOCUSED | LVIS_SELECTED);
     }
@@ -1419,13 +1423,13 @@ void ListView::OnKeyDown(UINT key) {
 // ---- Notifications ----
 
 LRESULT ListView::Notify(NMHDR& hdr, UINT code) {
-    hdr.hwndFrom = m_hwnd;
-    hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(m_hwnd));
-    hdr.code = code;
     HWND parent = GetParent(m_hwnd);
     if (parent == nullptr) {
         return 0;
     }
+    hdr.hwndFrom = m_hwnd;
+    hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(m_hwnd));
+    hdr.code = code;
     return SendMessageW(parent, WM_NOTIFY, hdr.idFrom, reinterpret_cast<LPARAM>(&hdr));
 }
 

@@ -86,9 +86,9 @@ bool SearchableNeedle(std::u16string_view needle) {
 }
 
 // Lines of a buffer of bytes or UTF-16 units: either the ones the needle occurs in or all.
-template <typename Char, typename Finder>
+template <typename Char, typename Finder, typename OnLine>
 std::size_t ForEachLine(const Char* data, std::size_t size, bool atEnd, const Finder* find,
-                        const std::function<void(const Char*, std::size_t)>& onLine) {
+                        OnLine&& onLine) {
     const Char* end = data + size;
     const Char* limit = end;
     if (!atEnd) {
@@ -211,10 +211,10 @@ class LineScan {
         Utf8Validator validator;
         // Held lines each end in their LF but for the file's last line, so they split again.
         std::string held;
-        const std::size_t holdLimit = std::max(kBlock, m_source.Size() / 4);
+        const std::size_t holdLimit = std::max(kBlock / 4, m_source.Size() / 16);
         bool holding = tentative;
         std::u16string line;
-        std::function<void(const char*, std::size_t)> onLine = [&](const char* s, std::size_t n) {
+        auto onLine = [&](const char* s, std::size_t n) {
             if (tentative) {
                 if (held.size() + n > holdLimit) {
                     holding = false;
@@ -280,8 +280,7 @@ class LineScan {
             return at == std::u16string_view::npos ? nullptr : from + at;
         };
         std::u16string line;
-        std::function<void(const char16_t*, std::size_t)> onLine = [&](const char16_t* s,
-                                                                       std::size_t n) {
+        auto onLine = [&](const char16_t* s, std::size_t n) {
             line.assign(s, n);
             Deliver(line, m_sink);
         };

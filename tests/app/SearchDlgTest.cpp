@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppTestSupport.h"
 #include "app/CSearchDlg.h"
 #include "driver/NullDriver.h"
 #include "kernel/CePath.h"
@@ -18,22 +19,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using namespace apptest;
+
 std::u16string TextOf(HWND hwnd) {
     WCHAR buffer[512] = {};
     GetWindowTextW(hwnd, buffer, 512);
     return buffer;
-}
-
-std::vector<std::u16string> ComboEntries(HWND dialog) {
-    HWND combo = GetDlgItem(dialog, IDC_DONG);
-    std::vector<std::u16string> entries;
-    int count = int(SendMessageW(combo, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; i++) {
-        WCHAR buffer[512] = {};
-        SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(buffer));
-        entries.push_back(buffer);
-    }
-    return entries;
 }
 
 struct Row {
@@ -44,56 +35,22 @@ struct Row {
 
 std::vector<Row> Rows(HWND dialog) {
     HWND list = GetDlgItem(dialog, IDC_RESULTS);
+    std::vector<std::u16string> codes = Column(list, 0), addresses = Column(list, 1);
     std::vector<Row> rows;
-    int count = int(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; i++) {
-        Row row;
-        for (int sub = 0; sub < 2; sub++) {
-            WCHAR buffer[256] = {};
-            LVITEMW item{};
-            item.iSubItem = sub;
-            item.pszText = buffer;
-            item.cchTextMax = 256;
-            SendMessageW(list, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(&item));
-            (sub == 0 ? row.code : row.address) = buffer;
-        }
-        rows.push_back(row);
-    }
+    for (size_t i = 0; i < codes.size(); i++)
+        rows.push_back({codes[i], addresses[i]});
     return rows;
 }
 
-// The program's directory is a fresh folder of the test's own.
-class SearchDlgTest : public ::testing::Test {
+class SearchDlgTest : public ProgramFolderTest {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("posvia-app-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        ce::SetModulePathForTest((dir / "posvia").string());
+        ProgramFolderTest::SetUp();
         ce::NullDriver::Instance().Reset();
-        WriteFile("posvia.csv", "135-080,서울,강남구,역삼1동,\n"
-                                "135-081,서울,강남구,역삼2동,(1∼10)\n"
-                                "100-010,서울,중구,을지로동,\n"
-                                "135-082,서울,강남구,역삼1동,(20∼30)\n");
     }
     void TearDown() override {
-        ce::SetModulePathForTest("");
         ce::NullDriver::Instance().Reset();
-        if (AfxGetApp())
-            AfxGetApp()->m_pMainWnd = NULL;
-        fs::remove_all(dir);
-    }
-
-    void WriteFile(const char* name, const std::string& bytes) {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-    }
-    std::string ReadFile(const char* name) {
-        std::ifstream in(dir / name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
+        ProgramFolderTest::TearDown();
     }
 
     // Runs the dialog as the application does; each step plays the user once the dialog
@@ -135,8 +92,6 @@ class SearchDlgTest : public ::testing::Test {
     const std::vector<ce::MessageBoxCall>& Boxes() {
         return ce::NullDriver::Instance().MessageBoxes();
     }
-
-    fs::path dir;
 };
 
 TEST_F(SearchDlgTest, StartsWithHistoryAndFocusInTheComboBox) {
@@ -187,7 +142,7 @@ TEST_F(SearchDlgTest, SearchListsMatchesInFileOrderAndKeepsTheQuery) {
          }},
         IDCANCEL);
     EXPECT_EQ(rows, (std::vector<Row>{{u"135-080", u"서울 강남구 역삼1동 "},
-                                      {u"135-082", u"서울 강남구 역삼1동 (20∼30)"}}));
+                                      {u"135-079", u"서울 강남구 역삼1동 (20∼30)"}}));
     EXPECT_EQ(entries, std::vector<std::u16string>{u"역삼1"});
     EXPECT_EQ(edit, u"역삼1");
     EXPECT_TRUE(Boxes().empty());
@@ -202,8 +157,7 @@ TEST_F(SearchDlgTest, FailedSearchesShowTheirMessageAndClearTheText) {
     };
     const Case cases[] = {
         {"no match", false, u"없는동", u"존재하지 않는 동입니다!"},
-        {"missing data file", true, u"역삼",
-         u"File Open Error!\n" + ce::NativeToCePath((dir / "posvia.csv").string())},
+        {"missing data file", true, u"역삼", u"File Open Error!\n" + CePath("posvia.csv")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -283,9 +237,8 @@ TEST_F(SearchDlgTest, OkWithoutHistoryLeavesAnEmptyFileAndCancelLeavesNone) {
 
 TEST_F(SearchDlgTest, PathsAreBesideTheExecutable) {
     CSearchDlg dlg;
-    std::u16string base = ce::NativeToCePath(dir.string());
-    EXPECT_EQ(std::u16string(LPCTSTR(dlg.GetDataFilePath())), base + u"\\posvia.csv");
-    EXPECT_EQ(std::u16string(LPCTSTR(dlg.GetHistoryFilePath())), base + u"\\posvialist.txt");
+    EXPECT_EQ(std::u16string(LPCTSTR(dlg.GetDataFilePath())), CePath("posvia.csv"));
+    EXPECT_EQ(std::u16string(LPCTSTR(dlg.GetHistoryFilePath())), CePath("posvialist.txt"));
 }
 
 } // namespace

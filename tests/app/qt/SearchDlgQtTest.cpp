@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppTestSupport.h"
 #include "app/CSearchDlg.h"
 #include "kernel/CePath.h"
 #include "lookup/CPostalFile.h"
@@ -32,36 +33,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using namespace apptest;
+
 QWidget* WidgetOf(HWND hwnd) {
     ce::QtPeer* peer = ce::QtPeer::Of(hwnd);
     return peer ? peer->Widget() : nullptr;
-}
-
-std::vector<std::u16string> ComboEntries(HWND dialog) {
-    HWND combo = GetDlgItem(dialog, IDC_DONG);
-    std::vector<std::u16string> entries;
-    int count = int(SendMessageW(combo, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; i++) {
-        WCHAR buffer[512] = {};
-        SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(buffer));
-        entries.push_back(buffer);
-    }
-    return entries;
-}
-
-std::vector<std::u16string> Column(HWND list, int sub) {
-    std::vector<std::u16string> texts;
-    int count = int(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; i++) {
-        WCHAR buffer[256] = {};
-        LVITEMW item{};
-        item.iSubItem = sub;
-        item.pszText = buffer;
-        item.cchTextMax = 256;
-        SendMessageW(list, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(&item));
-        texts.push_back(buffer);
-    }
-    return texts;
 }
 
 // The rows the line-by-line reference search gives for a data file, as (code, address).
@@ -110,37 +86,8 @@ class Player {
     size_t m_next = 0;
 };
 
-class SearchDlgQtTest : public ::testing::Test {
+class SearchDlgQtTest : public ProgramFolderTest {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("posvia-e2e-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        ce::SetModulePathForTest((dir / "posvia").string());
-        WriteFile("posvia.csv", "135-081,서울,강남구,역삼2동,(1∼10)\n"
-                                "135-080,서울,강남구,역삼1동,\n"
-                                "100-010,서울,중구,을지로동,\n"
-                                "135-079,서울,강남구,역삼1동,(20∼30)\n");
-    }
-    void TearDown() override {
-        ce::SetModulePathForTest("");
-        if (AfxGetApp())
-            AfxGetApp()->m_pMainWnd = NULL;
-        fs::remove_all(dir);
-    }
-
-    void WriteFile(const char* name, const std::string& bytes) {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-    }
-    std::string ReadFile(const char* name) {
-        std::ifstream in(dir / name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
     // Runs the main dialog with steps that see its window; a last step closes it, with
     // "ok" in the caption strip or with Escape.
     INT_PTR Run(std::vector<std::function<void()>> steps, bool done) {
@@ -249,7 +196,6 @@ class SearchDlgQtTest : public ::testing::Test {
         return text;
     }
 
-    fs::path dir;
     HWND hDlg = NULL;
     std::u16string caption;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -331,7 +277,7 @@ TEST_F(SearchDlgQtTest, FailedSearchesTellWhyAndClearTheText) {
     const Case cases[] = {
         {"no match", false, QStringLiteral("없는동"), u"존재하지 않는 동입니다!"},
         {"missing data file", true, QStringLiteral("역삼"),
-         u"File Open Error!\n" + ce::NativeToCePath((dir / "posvia.csv").string())},
+         u"File Open Error!\n" + CePath("posvia.csv")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
