@@ -1,4 +1,5 @@
 // posvia-find: the postal-code search of Posvia from the shell.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,41 @@ constexpr int kExitOpenError = 2;
 constexpr int kExitUsage = 64;
 
 const char kUsage[] = "usage: posvia-find [--data FILE] QUERY\n";
+
+constexpr std::size_t kOutputBlock = 1 << 18;
+
+// Writes the UTF-8 of a text at o, as ce::EncodeUtf8 would (an unpaired surrogate becomes
+// U+FFFD), and returns the end; o has room for three bytes a unit.
+char* PutUtf8(std::u16string_view text, char* o) {
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint32_t c = text[i];
+        if (c < 0x80) {
+            *o++ = static_cast<char>(c);
+            continue;
+        }
+        if (c < 0x800) {
+            *o++ = static_cast<char>(0xC0 | (c >> 6));
+            *o++ = static_cast<char>(0x80 | (c & 0x3F));
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            if (c <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+                *o++ = static_cast<char>(0xF0 | (c >> 18));
+                *o++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+                *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                *o++ = static_cast<char>(0x80 | (c & 0x3F));
+                continue;
+            }
+            c = ce::kReplacementChar;
+        }
+        *o++ = static_cast<char>(0xE0 | (c >> 12));
+        *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *o++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return o;
+}
 
 void PrintUtf8(FILE* out, std::u16string_view text) {
     std::string bytes = ce::Utf16ToUtf8(text);
@@ -109,21 +145,32 @@ int main(int argc, char** argv) {
     }
 
     // The rows as the list holds them, read in place, go out in large writes.
-    constexpr std::size_t kOutput = 1 << 18;
-    std::string out;
-    out.reserve(kOutput + 4096);
+    std::string out(kOutputBlock, '\0');
+    std::size_t used = 0;
     bool written = true;
+    auto flush = [&] {
+        written = written && std::fwrite(out.data(), 1, used, stdout) == used;
+        used = 0;
+    };
     const int rows = list.GetItemCount();
     for (int i = 0; i < rows; ++i) {
-        ce::EncodeUtf8(ce::ListViewGetText(list.m_hWnd, i, 0), out);
-        out.push_back('\t');
-        ce::EncodeUtf8(ce::ListViewGetText(list.m_hWnd, i, 1), out);
-        out.push_back('\n');
-        if (out.size() >= kOutput || i + 1 == rows) {
-            written = written && std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
-            out.clear();
+        const std::u16string_view code = ce::ListViewGetText(list.m_hWnd, i, 0);
+        const std::u16string_view address = ce::ListViewGetText(list.m_hWnd, i, 1);
+        const std::size_t most = 3 * (code.size() + address.size()) + 2;
+        if (most > out.size() - used) {
+            flush();
+            if (most > out.size()) {
+                out.resize(most);
+            }
         }
+        char* o = out.data() + used;
+        o = PutUtf8(code, o);
+        *o++ = '\t';
+        o = PutUtf8(address, o);
+        *o++ = '\n';
+        used = static_cast<std::size_t>(o - out.data());
     }
+    flush();
     int status = written && std::fflush(stdout) == 0 ? kExitRows : kExitOpenError;
     // The rows were the work; the process ends without taking them down one by one.
     std::_Exit(status);

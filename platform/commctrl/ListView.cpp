@@ -337,15 +337,20 @@ int ListView::OnInsertItem(const LVITEMW* item) {
     if (m_anchor >= index) {
         ++m_anchor;
     }
-    // CountPerPage and NeedsScrollBar from one look at the rows area.
-    const RECT area = RowsArea();
+    // Rows appended below a full page with its scroll bar shown need neither the rows area
+    // nor a new layout.
     const int height = RowHeight();
-    const int areaHeight = static_cast<int>(area.bottom - area.top);
-    if (index <= m_top + std::max(1, areaHeight / height)) {
-        InvalidateFrom(index);
-    }
-    if ((static_cast<long long>(m_items.Count()) * height > areaHeight) != m_vscroll) {
-        Relayout();
+    const long long rowsHeight = static_cast<long long>(m_items.Count()) * height;
+    if (index <= m_top + PageRowsAtMost() || !m_vscroll ||
+        rowsHeight <= m_client.bottom - m_client.top) {
+        const RECT area = RowsArea();
+        const int areaHeight = static_cast<int>(area.bottom - area.top);
+        if (index <= m_top + std::max(1, areaHeight / height)) {
+            InvalidateFrom(index);
+        }
+        if ((rowsHeight > areaHeight) != m_vscroll) {
+            Relayout();
+        }
     }
     Changed(ListChange::Inserted, index);
     ScrollChanged();
@@ -909,6 +914,10 @@ RECT ListView::RowsArea() {
     return area;
 }
 
+int ListView::PageRowsAtMost() {
+    return std::max(1, static_cast<int>(m_client.bottom - m_client.top) / RowHeight());
+}
+
 int ListView::CountPerPage() {
     const RECT area = RowsArea();
     return std::max(1, static_cast<int>(area.bottom - area.top) / RowHeight());
@@ -1309,7 +1318,8 @@ void ListView::InvalidateAll() {
 }
 
 void ListView::InvalidateRow(int index) {
-    if (!m_redraw || index < m_top || index > m_top + CountPerPage()) {
+    if (!m_redraw || index < m_top || index > m_top + PageRowsAtMost() ||
+        index > m_top + CountPerPage()) {
         return;
     }
     RECT rect = RowBounds(index);

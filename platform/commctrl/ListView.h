@@ -64,6 +64,8 @@ class ListView final : public WindowExtra {
     RECT ClientRectNow() const;
     RECT RowsArea();
     int CountPerPage();
+    // CountPerPage is never more: the rows area lies within the client area.
+    int PageRowsAtMost();
     int MaxTop();
     bool NeedsScrollBar();
     BOOL GetItemRect(int index, int code, RECT* rect);

@@ -34,13 +34,13 @@ void QtListPeer::SyncText() {
 void QtListPeer::SyncContent(WPARAM kind, LPARAM item) {
     if (!List())
         return;
-    List()->SyncScroll();
+    List()->RequestSync();
     QtListAccessible::Changed(List(), kind, int(item));
 }
 
 void QtListPeer::SyncScroll(WPARAM, LPARAM) {
     if (List())
-        List()->SyncScroll();
+        List()->RequestSync();
 }
 
 } // namespace ce

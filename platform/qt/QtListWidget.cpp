@@ -42,12 +42,29 @@ QtListWidget::QtListWidget(HWND hwnd) : m_hwnd(hwnd) {
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &QtListWidget::OnScrolled);
 }
 
+void QtListWidget::RequestSync() {
+    if (m_syncQueued)
+        return;
+    m_syncQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_syncQueued)
+                SyncScroll();
+        },
+        Qt::QueuedConnection);
+}
+
 void QtListWidget::SyncScroll() {
+    m_syncQueued = false;
     ListViewLayout layout{};
     if (!ListViewGetLayout(m_hwnd, &layout))
         return;
     QtPeer::QuietScope quiet;
-    setVerticalScrollBarPolicy(layout.vscroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    Qt::ScrollBarPolicy policy = layout.vscroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    // Setting a policy lays the scroll area out again, even when it is the same one.
+    if (verticalScrollBarPolicy() != policy)
+        setVerticalScrollBarPolicy(policy);
     QScrollBar* bar = verticalScrollBar();
     int page = std::max(1, layout.countPerPage);
     bar->setRange(0, std::max(0, layout.itemCount - page));
@@ -70,6 +87,8 @@ bool QtListWidget::viewportEvent(QEvent* event) {
     case QEvent::Paint: {
         if (!peer)
             return true;
+        if (m_syncQueued)
+            SyncScroll();
         QPainter painter(viewport());
         RECT client{};
         GetClientRect(m_hwnd, &client);

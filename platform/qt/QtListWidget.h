@@ -15,6 +15,8 @@ class QtListWidget : public QAbstractScrollArea {
     HWND Hwnd() const { return m_hwnd; }
     // Follows the core's rows, page and top row.
     void SyncScroll();
+    // SyncScroll once, after the changes of this turn of the event loop (or at the next paint).
+    void RequestSync();
 
   protected:
     bool viewportEvent(QEvent* event) override;
@@ -24,6 +26,7 @@ class QtListWidget : public QAbstractScrollArea {
     void OnScrolled(int value);
 
     HWND m_hwnd;
+    bool m_syncQueued = false;
 };
 
 } // namespace ce

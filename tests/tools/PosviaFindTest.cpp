@@ -94,6 +94,28 @@ TEST(PosviaFind, NativePathsRelativeOrAbsoluteAndEitherEncoding) {
     EXPECT_EQ(relative.out, expected.out);
 }
 
+TEST(PosviaFind, EveryWidthOfUtf8AndOutputLargerThanOneWrite) {
+    test::TempDir dir;
+    dir.Write("widths.csv", "135-201,서울,é구,😀동,x\n135-202,a,b,c동,\n");
+    Result r = RunTool({"--data", dir.Path("widths.csv"), "동"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "135-201\t서울 é구 😀동 x\n135-202\ta b c동 \n");
+
+    Result all = RunTool({"--data", POSVIA_SOURCE_DIR "/data/posvia.csv", "동"});
+    EXPECT_EQ(all.status, 0);
+    EXPECT_GT(all.out.size(), 1u << 20);
+    std::size_t lines = 0;
+    for (std::size_t at = 0; at < all.out.size(); ++lines) {
+        std::size_t end = all.out.find('\n', at);
+        ASSERT_NE(end, std::string::npos);
+        std::string line = all.out.substr(at, end - at);
+        ASSERT_EQ(line.find('\t'), 7u) << line;
+        ASSERT_EQ(std::count(line.begin(), line.end(), '\t'), 1) << line;
+        at = end + 1;
+    }
+    EXPECT_EQ(lines, 29627u);
+}
+
 TEST(PosviaFind, MessagesGoToStandardErrorWithExitCodes) {
     Result none = RunTool({"--data", kFixture, "없는동"});
     EXPECT_EQ(none.status, 1);
