@@ -110,8 +110,8 @@ class ListPeerTest : public QtDriverTest {
     void Fill(int rows) {
         SendMessageW(list, WM_SETREDRAW, FALSE, 0);
         for (int i = 0; i < rows; ++i) {
-            std::u16string code =
-                u"R" + std::u16string(std::to_string(i).begin(), std::to_string(i).end());
+            std::string digits = std::to_string(i);
+            std::u16string code = u"R" + std::u16string(digits.begin(), digits.end());
             LVITEMW item{};
             item.mask = LVIF_TEXT;
             item.iItem = i;
