@@ -25,7 +25,8 @@ constexpr int kExitUsage = 64;
 
 const char kUsage[] = "usage: posvia-find [--data FILE] QUERY\n";
 
-constexpr std::size_t kOutputBlock = 1 << 18;
+// As much as a pipe holds.
+constexpr std::size_t kOutputBlock = 1 << 16;
 
 // Writes the UTF-8 of a text at o, as ce::EncodeUtf8 would (an unpaired surrogate becomes
 // U+FFFD), and returns the end; o has room for three bytes a unit.

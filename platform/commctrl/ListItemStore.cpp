@@ -5,8 +5,9 @@
 namespace ce {
 
 void ListItemStore::Reserve(int rows) {
+    // A hint: room for a million rows at most is taken ahead.
     if (rows > 0) {
-        m_rows.reserve(static_cast<std::size_t>(rows));
+        m_rows.reserve(std::min<std::size_t>(static_cast<std::size_t>(rows), 1 << 20));
     }
 }
 
@@ -16,7 +17,7 @@ int ListItemStore::Insert(int index, const Row& row) {
         index = count;
     }
     Slot slot;
-    slot.row = row;
+    static_cast<Row&>(slot) = row;
     if (index == count) {
         m_rows.push_back(slot);
     } else {
@@ -142,7 +143,8 @@ void ListItemStore::Compact() {
             t.offset = chars.Add(m_chars.Get(t.offset, t.length));
         }
     };
-    for (Slot& slot : m_rows) {
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        Slot& slot = m_rows[i];
         for (TextRef& t : slot.texts) {
             move(t);
         }

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "commctrl/PodArray.h"
+#include "commctrl/SegmentedArray.h"
 #include "commctrl/TextPool.h"
 #include "kernel/WinDef.h"
 
@@ -28,8 +28,8 @@ class ListItemStore {
     void Erase(int index);
     void Clear();
 
-    Row& At(int index) { return m_rows[static_cast<std::size_t>(index)].row; }
-    const Row& At(int index) const { return m_rows[static_cast<std::size_t>(index)].row; }
+    Row& At(int index) { return m_rows[static_cast<std::size_t>(index)]; }
+    const Row& At(int index) const { return m_rows[static_cast<std::size_t>(index)]; }
 
     std::u16string_view Text(int index, int subItem) const;
     void SetText(int index, int subItem, std::u16string_view text);
@@ -43,10 +43,10 @@ class ListItemStore {
         std::uint32_t length = 0;
     };
     static constexpr int kInlineTexts = 2;
-    struct Slot {
-        Row row;
-        TextRef texts[kInlineTexts];
+    // Derived, so that more fills the tail of Row: 40 bytes a row instead of 48.
+    struct Slot : Row {
         std::uint32_t more = 0; // 1 + index into m_more for sub-items >= kInlineTexts; 0: none
+        TextRef texts[kInlineTexts];
     };
 
     TextRef* FindText(Slot& slot, int subItem, bool create);
@@ -55,7 +55,7 @@ class ListItemStore {
     void Compact();
 
     // Appending a row or a text is amortised O(1) and allocates nothing per row.
-    PodArray<Slot> m_rows;
+    SegmentedArray<Slot> m_rows;
     std::vector<std::vector<TextRef>> m_more;
     std::vector<std::uint32_t> m_freeMore;
     TextPool m_chars;
@@ -68,10 +68,10 @@ template <class Less> void ListItemStore::Sort(Less less) {
         return;
     }
     // Bottom-up merge: never reads outside the runs, whatever the callback answers.
-    PodArray<Slot> buffer;
+    SegmentedArray<Slot> buffer;
     buffer.resize(n);
-    PodArray<Slot>* from = &m_rows;
-    PodArray<Slot>* to = &buffer;
+    SegmentedArray<Slot>* from = &m_rows;
+    SegmentedArray<Slot>* to = &buffer;
     for (std::size_t width = 1; width < n; width *= 2) {
         for (std::size_t lo = 0; lo < n; lo += 2 * width) {
             const std::size_t mid = std::min(lo + width, n);
@@ -80,7 +80,8 @@ template <class Less> void ListItemStore::Sort(Less less) {
             std::size_t j = mid;
             std::size_t k = lo;
             while (i < mid && j < hi) {
-                if (less((*from)[j].row, (*from)[i].row)) {
+                if (less(static_cast<const Row&>((*from)[j]),
+                         static_cast<const Row&>((*from)[i]))) {
                     (*to)[k++] = (*from)[j++];
                 } else {
                     (*to)[k++] = (*from)[i++];

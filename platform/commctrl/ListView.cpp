@@ -34,11 +34,32 @@ std::u16string_view TextOf(LPCWSTR text) {
 
 } // namespace
 
+// The list found last: a list taking its rows gets thousands of messages in a row. Handles
+// are never reused, and a list clears this as it goes.
+namespace {
+HWND g_lastList = nullptr;
+ListView* g_lastView = nullptr;
+} // namespace
+
+ListView::~ListView() {
+    if (g_lastView == this) {
+        g_lastList = nullptr;
+        g_lastView = nullptr;
+    }
+}
+
 ListView* ListView::From(HWND hwnd) {
+    if (hwnd == g_lastList && hwnd != nullptr) {
+        return g_lastView;
+    }
     // The class is final: comparing the type is the cast, without walking the hierarchy.
     WindowExtra* extra = GetWindowExtra(hwnd);
-    return extra != nullptr && typeid(*extra) == typeid(ListView) ? static_cast<ListView*>(extra)
-                                                                  : nullptr;
+    if (extra == nullptr || typeid(*extra) != typeid(ListView)) {
+        return nullptr;
+    }
+    g_lastList = hwnd;
+    g_lastView = static_cast<ListView*>(extra);
+    return g_lastView;
 }
 
 LRESULT CALLBACK ListView::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -13,6 +13,7 @@ class HeaderCtrl;
 class ListView final : public WindowExtra {
   public:
     explicit ListView(HWND hwnd) : m_hwnd(hwnd) {}
+    ~ListView() override;
     static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     static ListView* From(HWND hwnd);
 

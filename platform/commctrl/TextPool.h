@@ -17,7 +17,9 @@ class TextPool {
     std::u16string_view Get(std::uint32_t offset, std::uint32_t length) const {
         return {m_slots[offset >> kSlotShift] + (offset & kSlotMask), length};
     }
-    char16_t* Data(std::uint32_t offset) { return m_slots[offset >> kSlotShift] + (offset & kSlotMask); }
+    char16_t* Data(std::uint32_t offset) {
+        return m_slots[offset >> kSlotShift] + (offset & kSlotMask);
+    }
     // Characters of the texts added since the last Clear.
     std::size_t Used() const { return m_used; }
     void Clear();

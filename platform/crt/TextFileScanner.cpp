@@ -2,18 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
-#include <exception>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
-#include <vector>
 
 #include "crt/ByteSearch.h"
 #include "crt/FileAccess.h"
@@ -25,7 +18,7 @@ namespace ce {
 namespace {
 
 // Small enough to stay in the cache between the read, the check and the search.
-constexpr std::size_t kBlock = 1 << 18;
+constexpr std::size_t kBlock = 1 << 16;
 
 // The file's bytes, from its descriptor or, for pipes and devices, read whole beforehand.
 class ByteSource {
@@ -147,8 +140,6 @@ class LineScan {
   public:
     LineScan(int fd, std::u16string_view needle, const TextFileScanner::LineSink& sink)
         : m_source(fd), m_needle(needle), m_sink(sink) {}
-
-    std::size_t Size() const { return m_source.Size(); }
 
     void Run() {
         m_buffer.resize(kBlock);
@@ -314,152 +305,12 @@ class LineScan {
     bool m_atEnd = false;
 };
 
-// Decoded lines on their way from the reading thread to the caller, many at a time.
-struct LineBatch {
-    std::u16string text;
-    std::vector<std::size_t> ends;
-};
-
-class LineQueue {
-  public:
-    struct Cancelled {};
-
-    // Reader: hands over a full batch and gets an empty one back; throws Cancelled once the
-    // caller has given up.
-    void Push(LineBatch& batch) {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_cancelled || m_ready.size() < kDepth; });
-        if (m_cancelled) {
-            throw Cancelled{};
-        }
-        m_ready.push_back(std::move(batch));
-        batch = TakeSpare();
-        m_changed.notify_all();
-    }
-    void Finish(std::exception_ptr error) {
-        std::lock_guard lock(m_mutex);
-        m_finished = true;
-        m_error = error;
-        m_changed.notify_all();
-    }
-
-    // Caller: the next batch in file order (the one it had goes back for reuse); false at the
-    // end, with the reader's failure rethrown.
-    bool Pop(LineBatch& batch) {
-        std::unique_lock lock(m_mutex);
-        batch.text.clear();
-        batch.ends.clear();
-        m_spare.push_back(std::move(batch));
-        m_changed.wait(lock, [&] { return m_finished || !m_ready.empty(); });
-        if (m_ready.empty()) {
-            if (m_error) {
-                std::rethrow_exception(m_error);
-            }
-            return false;
-        }
-        batch = std::move(m_ready.front());
-        m_ready.pop_front();
-        m_changed.notify_all();
-        return true;
-    }
-    void Cancel() {
-        std::lock_guard lock(m_mutex);
-        m_cancelled = true;
-        m_changed.notify_all();
-    }
-
-  private:
-    static constexpr std::size_t kDepth = 4;
-
-    LineBatch TakeSpare() {
-        if (m_spare.empty()) {
-            return {};
-        }
-        LineBatch batch = std::move(m_spare.back());
-        m_spare.pop_back();
-        return batch;
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<LineBatch> m_ready;
-    std::vector<LineBatch> m_spare;
-    bool m_finished = false;
-    bool m_cancelled = false;
-    std::exception_ptr m_error;
-};
-
-// Characters a batch gathers before it is handed over.
-constexpr std::size_t kBatchChars = 1 << 14;
-
-// Reads, checks, searches and decodes on a thread of its own while the caller takes the lines
-// in file order (on this thread alone when no other can be had).
-void ScanAlongside(int fd, std::u16string_view needle, const TextFileScanner::LineSink& sink) {
-    LineQueue queue;
-    LineBatch filling;
-    bool alone = false;
-    const TextFileScanner::LineSink toQueue = [&](std::u16string_view line) {
-        if (alone) {
-            sink(line);
-            return;
-        }
-        filling.text.append(line);
-        filling.ends.push_back(filling.text.size());
-        if (filling.text.size() >= kBatchChars) {
-            queue.Push(filling);
-        }
-    };
-    auto scan = std::make_unique<LineScan>(fd, needle, toQueue);
-    std::thread reader;
-    try {
-        reader = std::thread([&] {
-            std::exception_ptr error;
-            try {
-                scan->Run();
-                if (!filling.ends.empty()) {
-                    queue.Push(filling);
-                }
-            } catch (const LineQueue::Cancelled&) {
-            } catch (...) {
-                error = std::current_exception();
-            }
-            scan.reset(); // the file is closed before the caller goes on
-            queue.Finish(error);
-        });
-    } catch (const std::system_error&) {
-        alone = true;
-        scan->Run();
-        return;
-    }
-    try {
-        LineBatch batch;
-        while (queue.Pop(batch)) {
-            std::size_t start = 0;
-            for (std::size_t end : batch.ends) {
-                sink(std::u16string_view(batch.text).substr(start, end - start));
-                start = end;
-            }
-        }
-    } catch (...) {
-        queue.Cancel();
-        reader.join();
-        throw;
-    }
-    reader.join();
-}
-
 } // namespace
 
 bool TextFileScanner::Scan(const WCHAR* cePath, std::u16string_view needle, const LineSink& sink) {
     int fd = OpenForReading(cePath);
     if (fd < 0) {
         return false;
-    }
-    // Large files are read on a second thread while the lines are used on this one.
-    unsigned long long size = 0;
-    if (IsRegularFile(fd, size) && size >= kBlock) {
-        ScanAlongside(fd, needle, sink);
-        return true;
     }
     LineScan scan(fd, needle, sink);
     scan.Run();

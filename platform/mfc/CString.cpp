@@ -130,11 +130,16 @@ void CString::SetString(LPCTSTR text) {
 void CString::SetString(LPCTSTR text, int length) {
     if (!text || length <= 0) {
         m_data.clear();
-    } else if (text >= m_data.data() && text <= m_data.data() + m_data.size()) {
-        m_data = std::u16string(text, static_cast<std::size_t>(length));
-    } else {
-        m_data.assign(text, static_cast<std::size_t>(length));
+        return;
     }
+    const auto n = static_cast<std::size_t>(length);
+    if (text >= m_data.data() && text <= m_data.data() + m_data.size()) {
+        m_data = std::u16string(text, n);
+        return;
+    }
+    // Within the capacity held this neither allocates nor checks for overlap again.
+    m_data.resize(n);
+    std::char_traits<char16_t>::copy(m_data.data(), text, n);
 }
 
 CString& CString::operator=(WCHAR ch) {

@@ -19,6 +19,10 @@ std::unordered_map<HWND, CWnd*>& PermanentMap() {
     return map;
 }
 
+// The last window found: messages come in runs to one window (a list taking its rows).
+HWND g_lastHwnd = NULL;
+CWnd* g_lastWnd = NULL;
+
 // Temporary objects of windows that have no permanent one; they go once their window has.
 std::map<std::pair<HWND, std::type_index>, std::unique_ptr<CWnd>>& TemporaryMap() {
     static std::map<std::pair<HWND, std::type_index>, std::unique_ptr<CWnd>> map;
@@ -58,9 +62,15 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
 CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
     if (hwnd == NULL)
         return NULL;
+    if (hwnd == g_lastHwnd)
+        return g_lastWnd;
     auto& map = PermanentMap();
     auto it = map.find(hwnd);
-    return it == map.end() ? NULL : it->second;
+    if (it == map.end())
+        return NULL;
+    g_lastHwnd = hwnd;
+    g_lastWnd = it->second;
+    return it->second;
 }
 
 CWnd* CWnd::FromHandleTemporary(HWND hwnd, const std::type_info& type, CWnd* (*make)(HWND)) {
@@ -87,6 +97,7 @@ BOOL CWnd::Attach(HWND hwnd) {
         return FALSE;
     m_hWnd = hwnd;
     PermanentMap()[hwnd] = this;
+    g_lastHwnd = NULL;
     return TRUE;
 }
 
@@ -97,6 +108,8 @@ HWND CWnd::Detach() {
         auto it = map.find(hwnd);
         if (it != map.end() && it->second == this)
             map.erase(it);
+        if (g_lastHwnd == hwnd)
+            g_lastHwnd = NULL;
     }
     m_hWnd = NULL;
     return hwnd;

@@ -5,8 +5,9 @@
 
 LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto& table = ce::WindowTable::Instance();
-    // The procedure may destroy the window: nothing of the record is read after the call.
-    const ce::Window* window = table.Find(hwnd);
+    // The record outlives the call even if the procedure destroys the window.
+    ce::WindowTable::CallScope call(table, hwnd);
+    const ce::Window* window = call.Record();
     if (!window || hwnd == table.Desktop() || !window->proc)
         return 0;
     return window->proc(hwnd, msg, wParam, lParam);

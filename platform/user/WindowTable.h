@@ -26,7 +26,24 @@ class WindowTable {
         return slot && slot->window->life != WindowLife::Gone ? slot->window.get() : nullptr;
     }
     std::shared_ptr<Window> Hold(HWND hwnd) const;
+    // Takes the handle away; a record whose window is inside a call lives until the call ends.
     void Remove(HWND hwnd);
+
+    // Keeps a window's record alive while a message to it runs, as Hold does, without a
+    // shared count; Record() is NULL for an unknown handle.
+    class CallScope {
+      public:
+        CallScope(WindowTable& table, HWND hwnd);
+        ~CallScope();
+        CallScope(const CallScope&) = delete;
+        CallScope& operator=(const CallScope&) = delete;
+        Window* Record() const { return m_record; }
+
+      private:
+        WindowTable& m_table;
+        std::size_t m_index = 0;
+        Window* m_record = nullptr;
+    };
     HWND Desktop() const { return m_desktop; }
 
     HWND focus = nullptr;
@@ -48,8 +65,13 @@ class WindowTable {
 
     struct Slot {
         std::shared_ptr<Window> window;
+        // A removed record whose window was inside a call, kept until the last call ends.
+        std::shared_ptr<Window> parked;
         std::uint32_t generation = 0;
+        std::uint32_t calls = 0;
     };
+
+    void Release(std::size_t index);
 
     WindowTable();
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "driver/NullPeer.h"
 #include "driver/RecordingSurface.h"
 #include "kernel/WinBase.h"
@@ -105,6 +107,50 @@ TEST_F(WindowCoreTest, DestroyGoesParentFirstThenChildrenAndTakesOwnedWindows) {
     EXPECT_EQ(GetActiveWindow(), nullptr);
     EXPECT_FALSE(DestroyWindow(top)) << "a handle is dead once destroyed";
     EXPECT_EQ(SendMessageW(top, WM_GETTEXTLENGTH, 0, 0), 0);
+}
+
+HWND g_reborn[3];
+
+LRESULT CALLBACK SelfDestroyProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_USER) {
+        DestroyWindow(hwnd);
+        EXPECT_FALSE(IsWindow(hwnd));
+        // Windows made while the destroyed one is still inside its message get handles of
+        // their own.
+        for (HWND& h : g_reborn) {
+            h = CreateWindowExW(0, u"RecordingWindow", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                nullptr, nullptr);
+            EXPECT_NE(h, hwnd);
+        }
+        DestroyWindow(g_reborn[1]);
+        return 7;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(WindowCoreTest, HandlesAreNeverReusedEvenWhileAWindowDiesInItsOwnMessage) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = SelfDestroyProc;
+    wc.lpszClassName = u"SelfDestroy";
+    RegisterClassW(&wc);
+    HWND self = CreateWindowExW(0, u"SelfDestroy", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                nullptr, nullptr);
+    ASSERT_TRUE(IsWindow(self));
+    EXPECT_EQ(SendMessageW(self, WM_USER, 0, 0), 7);
+    EXPECT_FALSE(IsWindow(self));
+    EXPECT_EQ(SendMessageW(self, WM_USER, 0, 0), 0);
+    EXPECT_TRUE(IsWindow(g_reborn[0]) && IsWindow(g_reborn[2]));
+    EXPECT_FALSE(IsWindow(g_reborn[1]));
+    std::set<HWND> seen{self, g_reborn[0], g_reborn[1], g_reborn[2]};
+    for (int i = 0; i < 3000; ++i) {
+        HWND h = MakeWindow(WS_POPUP, 0, 0, 1, 1);
+        ASSERT_TRUE(seen.insert(h).second) << "handle " << h << " came back";
+        if (i % 3 != 0)
+            DestroyWindow(h);
+    }
+    for (HWND h : seen)
+        DestroyWindow(h);
+    UnregisterClassW(u"SelfDestroy", nullptr);
 }
 
 WNDPROC g_oldProc = nullptr;
