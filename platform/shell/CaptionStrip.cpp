@@ -13,7 +13,7 @@ constexpr COLORREF kStripColor = RGB(0, 64, 160);
 constexpr COLORREF kStripText = RGB(255, 255, 255);
 
 struct StripState : WindowExtra {
-    bool pressing = false;
+    ShellButtonPress press;
 };
 
 bool InDone(LPARAM lParam) {
@@ -58,7 +58,7 @@ void Paint(HWND hwnd) {
     if (done) {
         auto* st = GetExtra<StripState>(hwnd);
         HBRUSH white = CreateSolidBrush(kStripText);
-        if (st && st->pressing) {
+        if (st && st->press.pressing) {
             FillRect(hdc, &doneRect, white);
             SetTextColor(hdc, kStripColor);
         } else {
@@ -83,21 +83,12 @@ LRESULT CALLBACK CaptionStripProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
     case WM_LBUTTONDOWN:
-        if (st && ShellShowsDone() && InDone(lParam)) {
-            st->pressing = true;
-            SetCapture(hwnd);
-            InvalidateRect(hwnd, nullptr, FALSE);
-        }
+        if (st && ShellShowsDone() && InDone(lParam))
+            st->press.Down(hwnd);
         return 0;
     case WM_LBUTTONUP:
-        if (st && st->pressing) {
-            st->pressing = false;
-            if (GetCapture() == hwnd)
-                ReleaseCapture();
-            InvalidateRect(hwnd, nullptr, FALSE);
-            if (InDone(lParam))
-                ShellPressDone();
-        }
+        if (st && st->press.Up(hwnd, InDone(lParam)))
+            ShellPressDone();
         return 0;
     case WM_ERASEBKGND:
         return 1;

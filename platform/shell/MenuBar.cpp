@@ -50,7 +50,7 @@ void Paint(HWND hwnd) {
     Fill(hdc, line, kPressedColor);
     auto* st = GetExtra<MenuBarState>(hwnd);
     if (st && !(st->flags & SHCMBF_HIDESIPBUTTON))
-        PaintKeyboard(hdc, MenuBarSipButtonRect(), SipIsUp() || st->pressing);
+        PaintKeyboard(hdc, MenuBarSipButtonRect(), SipIsUp() || st->press.pressing);
     EndPaint(hwnd, &ps);
 }
 
@@ -66,21 +66,12 @@ LRESULT CALLBACK MenuBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
     case WM_LBUTTONDOWN:
-        if (st && !(st->flags & SHCMBF_HIDESIPBUTTON) && InButton(lParam)) {
-            st->pressing = true;
-            SetCapture(hwnd);
-            InvalidateRect(hwnd, nullptr, FALSE);
-        }
+        if (st && !(st->flags & SHCMBF_HIDESIPBUTTON) && InButton(lParam))
+            st->press.Down(hwnd);
         return 0;
     case WM_LBUTTONUP:
-        if (st && st->pressing) {
-            st->pressing = false;
-            if (GetCapture() == hwnd)
-                ReleaseCapture();
-            InvalidateRect(hwnd, nullptr, FALSE);
-            if (InButton(lParam))
-                SipShowIM(SipIsUp() ? SIPF_OFF : SIPF_ON);
-        }
+        if (st && st->press.Up(hwnd, InButton(lParam)))
+            SipShowIM(SipIsUp() ? SIPF_OFF : SIPF_ON);
         return 0;
     case WM_ERASEBKGND:
         return 1;

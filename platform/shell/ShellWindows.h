@@ -1,6 +1,7 @@
 // Window procedures and classes of the shell's own windows.
 #pragma once
 
+#include "shell/ShellButtonPress.h"
 #include "user/WindowCore.h"
 
 namespace ce {
@@ -12,7 +13,7 @@ constexpr const WCHAR* kInputPanelClass = u"SipWndClass";
 // The flags a menu bar was made with.
 struct MenuBarState : WindowExtra {
     DWORD flags = 0;
-    bool pressing = false;
+    ShellButtonPress press;
 };
 // The input-panel button of a menu bar, client coordinates.
 RECT MenuBarSipButtonRect();
