@@ -6,12 +6,16 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
+
+#include "commctrl/BulkArena.h"
 
 namespace ce {
 
 template <class T> class SegmentedArray {
     static_assert(std::is_trivially_copyable_v<T>, "SegmentedArray holds plain values only");
+    static_assert(alignof(T) <= 64, "segments are 64-byte aligned");
 
   public:
     std::size_t size() const { return m_size; }
@@ -21,7 +25,7 @@ template <class T> class SegmentedArray {
 
     void push_back(const T& value) {
         if (m_size == m_segments.size() << kShift) {
-            m_segments.push_back(std::make_unique_for_overwrite<T[]>(kSegment));
+            AddSegment();
         }
         (*this)[m_size++] = value;
     }
@@ -64,7 +68,7 @@ template <class T> class SegmentedArray {
 
     void reserve(std::size_t n) {
         while (m_segments.size() << kShift < n) {
-            m_segments.push_back(std::make_unique_for_overwrite<T[]>(kSegment));
+            AddSegment();
         }
     }
     // New values are value-initialised.
@@ -87,6 +91,14 @@ template <class T> class SegmentedArray {
     static constexpr std::size_t kSegment = std::size_t(1) << kShift;
     static constexpr std::size_t kMask = kSegment - 1;
 
+    using Segment = std::unique_ptr<T[], BulkDelete<T>>;
+
+    void AddSegment() {
+        Segment segment(static_cast<T*>(BulkArena::Allocate(kSegment * sizeof(T))),
+                        BulkDelete<T>{kSegment});
+        m_segments.push_back(std::move(segment));
+    }
+
     // Moves n values within one segment.
     void Move(std::size_t to, std::size_t from, std::size_t n) {
         if (n != 0) {
@@ -94,7 +106,7 @@ template <class T> class SegmentedArray {
         }
     }
 
-    std::vector<std::unique_ptr<T[]>> m_segments;
+    std::vector<Segment> m_segments;
     std::size_t m_size = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace ce {
 
@@ -29,7 +30,10 @@ void TextPool::StartBlock(std::size_t atLeast) {
     if (start + size > UINT32_MAX) {
         throw std::bad_alloc();
     }
-    m_blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(size));
+    std::unique_ptr<char16_t[], BulkDelete<char16_t>> block(
+        static_cast<char16_t*>(BulkArena::Allocate(size * sizeof(char16_t))),
+        BulkDelete<char16_t>{size});
+    m_blocks.push_back(std::move(block));
     for (std::size_t i = 0; i < slots; ++i) {
         m_slots.push_back(m_blocks.back().get() + (i << kSlotShift));
     }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "commctrl/BulkArena.h"
+
 namespace ce {
 
 class TextPool {
@@ -35,7 +37,7 @@ class TextPool {
 
     void StartBlock(std::size_t atLeast);
 
-    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
+    std::vector<std::unique_ptr<char16_t[], BulkDelete<char16_t>>> m_blocks;
     std::vector<char16_t*> m_slots;
     std::uint64_t m_next = 0; // where the next text goes
     std::uint64_t m_end = 0;  // end of the current block

@@ -29,7 +29,9 @@ class ByteSource {
             m_size = static_cast<std::size_t>(size);
         } else {
             m_inMemory = true;
-            ReadAll(fd, m_memory);
+            if (!ReadAll(fd, m_memory)) {
+                m_error = errno;
+            }
             m_size = m_memory.size();
         }
     }
@@ -57,6 +59,9 @@ class ByteSource {
         return total;
     }
 
+    // The errno of a failed read of a pipe or device, which fails the scan as it fails a stream.
+    int Error() const { return m_error; }
+
     // The size when the scan began (a file may still grow or shrink).
     std::size_t Size() const { return m_size; }
 
@@ -71,6 +76,7 @@ class ByteSource {
     int m_fd;
     std::size_t m_size = 0;
     bool m_inMemory = false;
+    int m_error = 0;
     std::string m_memory;
     std::size_t m_pos = 0;
 };
@@ -141,7 +147,11 @@ class LineScan {
     LineScan(int fd, std::u16string_view needle, const TextFileScanner::LineSink& sink)
         : m_source(fd), m_needle(needle), m_sink(sink) {}
 
-    void Run() {
+    bool Run() {
+        if (m_source.Error()) {
+            SetLastErrorFromErrno(m_source.Error());
+            return false;
+        }
         m_buffer.resize(kBlock);
         m_filled = m_source.Read(m_buffer.data(), m_buffer.size());
         m_atEnd = m_filled < m_buffer.size();
@@ -156,20 +166,21 @@ class LineScan {
             } else {
                 Units(encoding);
             }
-            return;
+            return true;
         }
         switch (Bytes(TextEncoding::Utf8, true)) {
         case Outcome::Done:
-            return;
+            return true;
         case Outcome::Rescan:
             Restart();
             Bytes(TextEncoding::Utf8, false);
-            return;
+            return true;
         case Outcome::NotUtf8:
             Restart();
             Bytes(TextEncoding::Cp949, false);
-            return;
+            return true;
         }
+        return true;
     }
 
   private:
@@ -313,8 +324,7 @@ bool TextFileScanner::Scan(const WCHAR* cePath, std::u16string_view needle, cons
         return false;
     }
     LineScan scan(fd, needle, sink);
-    scan.Run();
-    return true;
+    return scan.Run();
 }
 
 } // namespace ce

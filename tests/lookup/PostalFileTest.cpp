@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -311,6 +312,25 @@ TEST(Failures, UnreadableFileIsAnOpenError) {
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// The tun device opens, but reading it before an interface is attached fails.
+TEST(Failures, DeviceWhoseReadFailsIsAnOpenError) {
+    const char* device = "/dev/net/tun";
+    char byte;
+    int fd = open(device, O_RDONLY);
+    bool readFails = fd >= 0 && read(fd, &byte, 1) < 0;
+    if (fd >= 0) {
+        close(fd);
+    }
+    if (!readFails) {
+        GTEST_SKIP() << device << " is not there to read, or reads";
+    }
+    std::u16string path = ce::NativeToCePath(device);
+    Outcome outcome = BothWays(path, u"역삼");
+    EXPECT_EQ(outcome.result, FALSE);
+    EXPECT_TRUE(outcome.rows.empty());
+    EXPECT_EQ(outcome.messages, std::vector<std::u16string>{u"File Open Error!\n" + path});
 }
 
 TEST(Failures, EmptyFileHasNoMatch) {
