@@ -13,27 +13,26 @@ constexpr int kLineChars = 80;
 
 // Parses one line buffer in place; TRUE, with the row's texts, when its dong holds the query.
 BOOL MatchLine(LPTSTR line, LPCTSTR query, CString& code, CString& address) {
+    // Where each comma was, by its count; slot 0 takes the other characters. No branch per
+    // comma, as they come at no steady place.
+    LPTSTR commaAt[6] = {};
     int commas = 0;
-    LPTSTR dong = NULL;
-    int dongLength = 0;
     LPTSTR p = line;
-    for (; *p; ++p) {
-        if (*p != _T(',')) {
-            continue;
-        }
-        ++commas;
-        if (commas == 3) {
-            dong = p + 1;
-        } else if (commas == 4) {
-            dongLength = static_cast<int>(p - dong);
-        } else if (commas == 5) {
-            p[1] = 0;
-        }
-        *p = _T(' ');
+    for (; *p && commas < 5; ++p) {
+        const TCHAR c = *p;
+        const int comma = c == _T(',');
+        commas += comma;
+        commaAt[comma ? commas : 0] = p;
+        *p = comma ? _T(' ') : c;
+    }
+    if (commas == 5) {
+        *p = 0;
     }
     if (commas < 4) {
         return FALSE;
     }
+    LPTSTR dong = commaAt[3] + 1;
+    int dongLength = static_cast<int>(commaAt[4] - dong);
     // The dong field alone, for the moment of the search.
     TCHAR after = dong[dongLength];
     dong[dongLength] = 0;

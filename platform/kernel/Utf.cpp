@@ -57,17 +57,173 @@ struct LeadTable {
 };
 constexpr LeadTable kLeads;
 
+#if defined(__x86_64__)
+
+// For each mask of eight 16-bit lanes, the byte shuffle that packs the marked lanes first.
+struct PackTable {
+    alignas(16) unsigned char rows[256][16];
+    constexpr PackTable() : rows() {
+        for (unsigned m = 0; m < 256; ++m) {
+            unsigned k = 0;
+            for (unsigned lane = 0; lane < 8; ++lane) {
+                if (m >> lane & 1) {
+                    rows[m][2 * k] = static_cast<unsigned char>(2 * lane);
+                    rows[m][2 * k + 1] = static_cast<unsigned char>(2 * lane + 1);
+                    ++k;
+                }
+            }
+            for (unsigned i = 2 * k; i < 16; ++i) {
+                rows[m][i] = 0x80;
+            }
+        }
+    }
+};
+constexpr PackTable kPack;
+
+// The units of sixteen lanes b0 (with the two bytes after each in b1, b2): a byte below 0x80
+// as itself, any other as the lead of a three-byte sequence.
+__attribute__((target("ssse3,popcnt"))) inline __m128i Units(__m128i b0, __m128i b1, __m128i b2) {
+    __m128i three =
+        _mm_or_si128(_mm_or_si128(_mm_slli_epi16(_mm_and_si128(b0, _mm_set1_epi16(0x0F)), 12),
+                                  _mm_slli_epi16(_mm_and_si128(b1, _mm_set1_epi16(0x3F)), 6)),
+                     _mm_and_si128(b2, _mm_set1_epi16(0x3F)));
+    __m128i ascii = _mm_cmplt_epi16(b0, _mm_set1_epi16(0x80));
+    return _mm_or_si128(_mm_and_si128(ascii, b0), _mm_andnot_si128(ascii, three));
+}
+
+// For the last n < 16 bytes of a text, loaded as the last 16: the shuffle that moves them first.
+struct TailTable {
+    alignas(16) unsigned char rows[16][16];
+    constexpr TailTable() : rows() {
+        for (unsigned n = 0; n < 16; ++n) {
+            for (unsigned j = 0; j < 16; ++j) {
+                rows[n][j] = static_cast<unsigned char>(j < n ? j + 16 - n : 0x80);
+            }
+        }
+    }
+};
+constexpr TailTable kTail;
+
+// Decodes the characters that start in the 16 bytes v0 when every one of them is ASCII or a
+// well-formed three-byte sequence led by E1..EF; returns the bytes used, else 0, and
+// the units written times 256. v1 and v2 are the bytes one and two on; only n of the 18 bytes
+// are text; o has room for 16 units.
+__attribute__((target("ssse3,popcnt"), always_inline)) inline unsigned
+DecodeVectors(__m128i v0, __m128i v1, __m128i v2, std::size_t n, char16_t* o) {
+    const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v0));
+    const __m128i zero = _mm_setzero_si128();
+    const unsigned avail = n >= 18 ? 0x3FFFF : (1u << n) - 1;
+    // As signed bytes, continuations are -128..-65 and the leads wanted -31..-17, ED only
+    // before 80..9F (-128..-97).
+    const __m128i contLimit = _mm_set1_epi8(-64);
+    const unsigned cont0 = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v0, contLimit)));
+    const unsigned cont2 = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v2, contLimit)));
+    __m128i isLead = _mm_and_si128(_mm_cmpgt_epi8(v0, _mm_set1_epi8(-32)),
+                                   _mm_cmplt_epi8(v0, _mm_set1_epi8(-16)));
+    const __m128i badEd =
+        _mm_andnot_si128(_mm_cmplt_epi8(v1, _mm_set1_epi8(-96)),
+                         _mm_cmpeq_epi8(v0, _mm_set1_epi8(static_cast<char>(0xED))));
+    isLead = _mm_andnot_si128(badEd, isLead);
+    const unsigned lead = static_cast<unsigned>(_mm_movemask_epi8(isLead));
+    // Continuations of bytes 0..17, and where the leads need them.
+    const unsigned cont = cont0 | (cont2 >> 14) << 16;
+    const unsigned want = lead << 1 | lead << 2;
+    if ((want & ~cont) != 0 || (want & ~avail) != 0 || (cont0 & ~want) != 0 ||
+        (high & ~(lead | cont0)) != 0) {
+        return 0;
+    }
+    const unsigned starts = ~cont0 & avail & 0xFFFF;
+    __m128i lo = Units(_mm_unpacklo_epi8(v0, zero), _mm_unpacklo_epi8(v1, zero),
+                       _mm_unpacklo_epi8(v2, zero));
+    __m128i hi = Units(_mm_unpackhi_epi8(v0, zero), _mm_unpackhi_epi8(v1, zero),
+                       _mm_unpackhi_epi8(v2, zero));
+    lo = _mm_shuffle_epi8(
+        lo, _mm_load_si128(reinterpret_cast<const __m128i*>(kPack.rows[starts & 0xFF])));
+    hi = _mm_shuffle_epi8(
+        hi, _mm_load_si128(reinterpret_cast<const __m128i*>(kPack.rows[starts >> 8])));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), lo);
+    const unsigned first = static_cast<unsigned>(__builtin_popcount(starts & 0xFF));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + first), hi);
+    const unsigned units = first + static_cast<unsigned>(__builtin_popcount(starts >> 8));
+    const unsigned used = n < 16            ? static_cast<unsigned>(n)
+                          : (lead & 0x8000) ? 18
+                          : (lead & 0x4000) ? 17
+                                            : 16;
+    return used | units << 8;
+}
+
+// A block of 16 bytes at p, which has 18.
+__attribute__((target("ssse3,popcnt"))) unsigned DecodeBlock(const unsigned char* p, char16_t* o) {
+    const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if (_mm_movemask_epi8(v0) == 0) {
+        const __m128i zero = _mm_setzero_si128();
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(v0, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(v0, zero));
+        return 16 | 16 << 8;
+    }
+    return DecodeVectors(v0, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2)), 18, o);
+}
+
+// The last n < 16 bytes before end, where the text has 16.
+__attribute__((target("ssse3,popcnt"))) unsigned DecodeTail(const unsigned char* end, std::size_t n,
+                                                            char16_t* o) {
+    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
+    const __m128i v0 =
+        _mm_shuffle_epi8(last, _mm_load_si128(reinterpret_cast<const __m128i*>(kTail.rows[n])));
+    return DecodeVectors(v0, _mm_srli_si128(v0, 1), _mm_srli_si128(v0, 2), n, o);
+}
+
+bool HasSsse3() {
+    static const bool has = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
+    return has;
+}
+
+#else
+
+unsigned DecodeBlock(const unsigned char*, char16_t*) {
+    return 0;
+}
+unsigned DecodeTail(const unsigned char*, std::size_t, char16_t*) {
+    return 0;
+}
+bool HasSsse3() {
+    return false;
+}
+
+#endif
+
 } // namespace
 
-std::size_t DecodeUtf8(std::string_view in, std::u16string& out, bool atEnd) {
+std::size_t DecodeUtf8(std::string_view in, std::u16string& out, bool atEnd, bool allowVector) {
     const auto* start = reinterpret_cast<const unsigned char*>(in.data());
     const auto* p = start;
     const auto* end = start + in.size();
     // No byte gives more than one unit (four bytes give two), so this is room enough.
     const std::size_t base = out.size();
-    out.resize(base + in.size());
+    // Blocks write 16 units where fewer may be due.
+    constexpr std::size_t kSlack = 16;
+    out.resize(base + in.size() + kSlack);
     char16_t* o = out.data() + base;
+    const bool vector = allowVector && HasSsse3();
+    // Past other text, the bytes up to here go one at a time before blocks are tried again.
+    const unsigned char* scalarUntil = start;
     while (p < end) {
+        if (vector && p >= scalarUntil) {
+            const std::size_t left = static_cast<std::size_t>(end - p);
+            unsigned used = 0;
+            if (left >= 18) {
+                used = DecodeBlock(p, o);
+            } else if (left < 16 && in.size() >= 16) {
+                used = DecodeTail(end, left, o);
+            }
+            if (used) {
+                p += used & 0xFF;
+                o += used >> 8;
+                continue;
+            }
+            scalarUntil = p + 16;
+        }
         unsigned b = *p;
         if (b < 0x80) {
             *o++ = static_cast<char16_t>(b);

@@ -12,7 +12,9 @@ inline constexpr char16_t kReplacementChar = 0xFFFD;
 
 // Appends the UTF-16 of `in` to `out`; each ill-formed subsequence becomes one U+FFFD. Unless
 // atEnd, an incomplete sequence at the end is left for the next call. Returns bytes used.
-std::size_t DecodeUtf8(std::string_view in, std::u16string& out, bool atEnd);
+// allowVector false keeps to the portable byte-at-a-time decode.
+std::size_t DecodeUtf8(std::string_view in, std::u16string& out, bool atEnd,
+                       bool allowVector = true);
 
 // Appends the UTF-8 of `in` to `out`; an unpaired surrogate becomes U+FFFD.
 void EncodeUtf8(std::u16string_view in, std::string& out);

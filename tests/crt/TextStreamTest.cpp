@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "crt/TestFiles.h"
+#include "crt/TextFileScanner.h"
 #include "crt/WCrt.h"
+#include "kernel/CePath.h"
 #include "kernel/WinBase.h"
 
 namespace {
@@ -252,6 +254,23 @@ TEST(TextStream, ForeignStreamsReadAsUtf8) {
     ASSERT_NE(fgetws(buffer, 3, f), nullptr);
     EXPECT_EQ(std::u16string(buffer), u"\U0001F600");
     std::fclose(f);
+}
+
+} // namespace
+
+namespace {
+
+// Files that report no size, as /proc's do, are still read to their end.
+TEST(TextFileScanner, FileWithoutASizeIsReadWhole) {
+    std::vector<std::u16string> lines;
+    auto sink = [&](std::u16string_view line) { lines.emplace_back(line); };
+    ASSERT_TRUE(ce::TextFileScanner::Scan(u"\\proc\\self\\status", u"Name:", sink));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines[0].starts_with(u"Name:")) << ce::Utf16ToUtf8(lines[0]);
+    lines.clear();
+    ASSERT_TRUE(ce::TextFileScanner::Scan(u"\\proc\\self\\status", u"", sink));
+    EXPECT_GT(lines.size(), 5u);
+    EXPECT_TRUE(lines.back().ends_with(u"\n"));
 }
 
 } // namespace

@@ -65,6 +65,96 @@ TEST(Utf, ValidatorAgreesWithTheDecoderAcrossPieces) {
     }
 }
 
+// The vector decode against the byte-at-a-time one: what both return and append.
+void ExpectDecodesAlike(const std::string& t, int& mismatches) {
+    for (bool atEnd : {true, false}) {
+        std::u16string vector = u"<";
+        std::u16string portable = u"<";
+        std::size_t usedVector = ce::DecodeUtf8(t, vector, atEnd, true);
+        std::size_t usedPortable = ce::DecodeUtf8(t, portable, atEnd, false);
+        if (usedVector != usedPortable || vector != portable) {
+            ++mismatches;
+            ADD_FAILURE() << "differs on " << ::testing::PrintToString(t) << " atEnd " << atEnd;
+        }
+    }
+}
+
+// Every sequence of up to three bytes drawn from the bytes that matter, between Hangul and
+// ASCII, at every position of a 16-byte block and across its end.
+TEST(Utf, VectorDecodeAgreesOnEveryShortSequence) {
+    const unsigned char edges[] = {0x00, 0x0A, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0,
+                                   0xBF, 0xC0, 0xC2, 0xDF, 0xE0, 0xE1, 0xEC, 0xED,
+                                   0xEE, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF};
+    const std::string hangul = "\xEC\x97\xAD\xEC\x82\xBC";
+    int mismatches = 0;
+    for (unsigned char a : edges) {
+        for (unsigned char b : edges) {
+            for (unsigned char c : edges) {
+                const std::string seqs[] = {std::string(1, char(a)), std::string{char(a), char(b)},
+                                            std::string{char(a), char(b), char(c)}};
+                for (std::size_t len = 0; len < 3; ++len) {
+                    if ((len == 0 && (b != 0 || c != 0)) || (len == 1 && c != 0)) {
+                        continue;
+                    }
+                    for (std::size_t offset = 0; offset < 20; ++offset) {
+                        std::string lead =
+                            (offset % 3 == 0 ? hangul + hangul : std::string()).substr(0, offset);
+                        lead.resize(offset, 'a');
+                        std::string t = lead + seqs[len] + hangul + "," + hangul + hangul;
+                        ExpectDecodesAlike(t, mismatches);
+                        ExpectDecodesAlike(lead + seqs[len], mismatches);
+                    }
+                }
+                if (mismatches > 10) {
+                    return;
+                }
+            }
+        }
+    }
+}
+
+// Random text of ASCII, Hangul and ill-formed pieces, from every start in its first block.
+TEST(Utf, VectorDecodeAgreesOnRandomText) {
+    const char* pieces[] = {"a",
+                            ",",
+                            "\n",
+                            "135-806",
+                            "\xEA\xB0\x80",
+                            "\xED\x9F\xBF",
+                            "\xEF\xBF\xBF",
+                            "\xE2\x88\xBC",
+                            "\xC2\xB7",
+                            "\xE0\xA0\x80",
+                            "\xE0\x80\x80",
+                            "\xED\xA0\x80",
+                            "\xF0\x9F\x98\x80",
+                            "\xE1\x80",
+                            "\xEC",
+                            "\x80",
+                            "\xBF\xBF",
+                            "\xC0\xAF",
+                            "\xF4\x90\x80\x80",
+                            "\xFF"};
+    unsigned seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    int mismatches = 0;
+    for (int round = 0; round < 3000 && mismatches < 10; ++round) {
+        std::string t;
+        const std::size_t count = next() % 60;
+        // Mostly well-formed, so that whole blocks are taken and the odd piece falls in them.
+        const std::size_t odd = next() % 3 == 0 ? 20 : 8;
+        for (std::size_t i = 0; i < count; ++i) {
+            t += pieces[next() % odd];
+        }
+        for (std::size_t from = 0; from < std::min<std::size_t>(t.size(), 19); ++from) {
+            ExpectDecodesAlike(t.substr(from), mismatches);
+        }
+    }
+}
+
 // Every sequence of up to four bytes drawn from the bytes that matter, at every offset of a
 // 32-byte block, against the decoder's verdict.
 TEST(Utf, ValidatorAgreesOnEveryShortSequence) {
