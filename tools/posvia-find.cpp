@@ -28,39 +28,6 @@ const char kUsage[] = "usage: posvia-find [--data FILE] QUERY\n";
 // As much as a pipe holds.
 constexpr std::size_t kOutputBlock = 1 << 16;
 
-// Writes the UTF-8 of a text at o, as ce::EncodeUtf8 would (an unpaired surrogate becomes
-// U+FFFD), and returns the end; o has room for three bytes a unit.
-char* PutUtf8(std::u16string_view text, char* o) {
-    const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        std::uint32_t c = text[i];
-        if (c < 0x80) {
-            *o++ = static_cast<char>(c);
-            continue;
-        }
-        if (c < 0x800) {
-            *o++ = static_cast<char>(0xC0 | (c >> 6));
-            *o++ = static_cast<char>(0x80 | (c & 0x3F));
-            continue;
-        }
-        if (c >= 0xD800 && c <= 0xDFFF) {
-            if (c <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-                *o++ = static_cast<char>(0xF0 | (c >> 18));
-                *o++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-                *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                *o++ = static_cast<char>(0x80 | (c & 0x3F));
-                continue;
-            }
-            c = ce::kReplacementChar;
-        }
-        *o++ = static_cast<char>(0xE0 | (c >> 12));
-        *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        *o++ = static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return o;
-}
-
 void PrintUtf8(FILE* out, std::u16string_view text) {
     std::string bytes = ce::Utf16ToUtf8(text);
     std::fwrite(bytes.data(), 1, bytes.size(), out);
@@ -165,9 +132,9 @@ int main(int argc, char** argv) {
             }
         }
         char* o = out.data() + used;
-        o = PutUtf8(code, o);
+        o = ce::EncodeUtf8(code, o);
         *o++ = '\t';
-        o = PutUtf8(address, o);
+        o = ce::EncodeUtf8(address, o);
         *o++ = '\n';
         used = static_cast<std::size_t>(o - out.data());
     }

@@ -276,12 +276,9 @@ std::size_t DecodeUtf8(std::string_view in, std::u16string& out, bool atEnd, boo
     return static_cast<std::size_t>(p - start);
 }
 
-void EncodeUtf8(std::u16string_view in, std::string& out) {
+char* EncodeUtf8(std::u16string_view in, char* to) {
     const std::size_t n = in.size();
-    // Three bytes a unit at most (a pair gives four for two).
-    const std::size_t base = out.size();
-    out.resize(base + 3 * n);
-    auto* o = reinterpret_cast<unsigned char*>(out.data() + base);
+    auto* o = reinterpret_cast<unsigned char*>(to);
     for (std::size_t i = 0; i < n; ++i) {
         std::uint32_t c = in[i];
         if (c < 0x80) {
@@ -310,7 +307,15 @@ void EncodeUtf8(std::u16string_view in, std::string& out) {
             *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
         }
     }
-    out.resize(static_cast<std::size_t>(o - reinterpret_cast<unsigned char*>(out.data())));
+    return reinterpret_cast<char*>(o);
+}
+
+void EncodeUtf8(std::u16string_view in, std::string& out) {
+    const std::size_t base = out.size();
+    // Three bytes a unit at most (a pair gives four for two).
+    out.resize(base + 3 * in.size());
+    char* end = EncodeUtf8(in, out.data() + base);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 namespace {

@@ -18,6 +18,8 @@ std::size_t DecodeUtf8(std::string_view in, std::u16string& out, bool atEnd,
 
 // Appends the UTF-8 of `in` to `out`; an unpaired surrogate becomes U+FFFD.
 void EncodeUtf8(std::u16string_view in, std::string& out);
+// The same into a buffer with room for three bytes a unit; returns the end of what it wrote.
+char* EncodeUtf8(std::u16string_view in, char* to);
 
 // Whether every byte belongs to a well-formed UTF-8 sequence.
 bool IsValidUtf8(const char* data, std::size_t size);

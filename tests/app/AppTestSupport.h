@@ -14,8 +14,27 @@
 #include "kernel/CePath.h"
 #include "mfc/Afx.h"
 #include "res/resource.h"
+#include "user/WindowCore.h"
 
 namespace apptest {
+
+inline std::u16string TextOf(HWND hwnd) {
+    WCHAR buffer[256] = {};
+    GetWindowTextW(hwnd, buffer, 256);
+    return buffer;
+}
+
+// The open About box: the top-level window other than the owner whose IDOK button says "닫기".
+inline HWND FindAboutBox(HWND owner) {
+    for (HWND hwnd : ce::AllWindows()) {
+        if (hwnd == owner || (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD))
+            continue;
+        HWND button = GetDlgItem(hwnd, IDOK);
+        if (button && TextOf(button) == u"닫기")
+            return hwnd;
+    }
+    return NULL;
+}
 
 inline std::vector<std::u16string> ComboEntries(HWND dialog) {
     HWND combo = GetDlgItem(dialog, IDC_DONG);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "app/AppTestSupport.h"
 #include "app/CAboutDlg.h"
 #include "driver/NullDriver.h"
 #include "mfc/Afx.h"
@@ -13,23 +14,8 @@
 
 namespace {
 
-std::u16string TextOf(HWND hwnd) {
-    WCHAR buffer[256] = {};
-    GetWindowTextW(hwnd, buffer, 256);
-    return buffer;
-}
-
-// The open About box: the top-level window other than the owner whose IDOK button says "닫기".
-HWND FindAboutBox(HWND owner) {
-    for (HWND hwnd : ce::AllWindows()) {
-        if (hwnd == owner || (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD))
-            continue;
-        HWND button = GetDlgItem(hwnd, IDOK);
-        if (button && TextOf(button) == u"닫기")
-            return hwnd;
-    }
-    return NULL;
-}
+using apptest::FindAboutBox;
+using apptest::TextOf;
 
 POINT Centre(const RECT& r) {
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};

@@ -21,12 +21,6 @@ namespace {
 
 using namespace apptest;
 
-std::u16string TextOf(HWND hwnd) {
-    WCHAR buffer[512] = {};
-    GetWindowTextW(hwnd, buffer, 512);
-    return buffer;
-}
-
 struct Row {
     std::u16string code;
     std::u16string address;

@@ -42,16 +42,6 @@ INT_PTR CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
     return FALSE;
 }
 
-INT_PTR CALLBACK AboutProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
-    if (msg == WM_INITDIALOG)
-        return TRUE;
-    if (msg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
-        EndDialog(hwnd, LOWORD(wParam));
-        return TRUE;
-    }
-    return FALSE;
-}
-
 class DialogTest : public UserTest {
   protected:
     static void Key(HWND hwnd, UINT vk) { PostMessageW(hwnd, WM_KEYDOWN, vk, 0); }

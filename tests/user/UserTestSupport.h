@@ -132,4 +132,15 @@ class UserTest : public ::testing::Test {
     }
 };
 
+// A box that keeps the default focus and ends with IDOK or IDCANCEL.
+inline INT_PTR CALLBACK AboutProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == WM_INITDIALOG)
+        return TRUE;
+    if (msg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        EndDialog(hwnd, LOWORD(wParam));
+        return TRUE;
+    }
+    return FALSE;
+}
+
 } // namespace usertest

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "app/AppTestSupport.h"
 #include "app/CAboutDlg.h"
 #include "mfc/Afx.h"
 #include "qt/QtDriver.h"
@@ -19,22 +20,8 @@
 
 namespace {
 
-std::u16string TextOf(HWND hwnd) {
-    WCHAR buffer[256] = {};
-    GetWindowTextW(hwnd, buffer, 256);
-    return buffer;
-}
-
-HWND FindAboutBox(HWND owner) {
-    for (HWND hwnd : ce::AllWindows()) {
-        if (hwnd == owner || (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD))
-            continue;
-        HWND button = GetDlgItem(hwnd, IDOK);
-        if (button && TextOf(button) == u"닫기")
-            return hwnd;
-    }
-    return NULL;
-}
+using apptest::FindAboutBox;
+using apptest::TextOf;
 
 HWND ChildWithText(HWND parent, const std::u16string& prefix) {
     for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
