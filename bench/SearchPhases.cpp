@@ -9,10 +9,10 @@
 
 #include "Windows.h"
 #include "crt/TextFileScanner.h"
-#include "driver/NullDriver.h"
 #include "kernel/CePath.h"
 #include "lookup/CPostalFile.h"
 #include "mfc/CListCtrl.h"
+#include "null/NullDriver.h"
 
 namespace {
 

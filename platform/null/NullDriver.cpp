@@ -1,10 +1,10 @@
-#include "driver/NullDriver.h"
+#include "null/NullDriver.h"
 
 #include <poll.h>
 
 #include <cstdlib>
 
-#include "driver/NullPeer.h"
+#include "null/NullPeer.h"
 #include "user/WindowCore.h"
 
 namespace ce {
@@ -16,7 +16,12 @@ bool IsWide(char16_t c) {
            (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
            (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0xD800 && c <= 0xDBFF);
 }
+// Serves until a driver is installed, in every process that links the null driver.
+const bool g_isDefault = (SetDefaultDriver(&NullDriver::Instance()), true);
 } // namespace
+
+// Referenced by the link options so this file, and its registration, are always linked.
+extern "C" const int ce_null_driver_anchor = g_isDefault ? 1 : 0;
 
 NullDriver& NullDriver::Instance() {
     static NullDriver driver;
