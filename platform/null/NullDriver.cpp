@@ -1,9 +1,8 @@
 #include "null/NullDriver.h"
 
-#include <poll.h>
-
 #include <cstdlib>
 
+#include "kernel/ReadyDescriptors.h"
 #include "null/NullPeer.h"
 #include "user/WindowCore.h"
 
@@ -62,17 +61,11 @@ SIZE NullDriver::MeasureText(const LOGFONTW& font, std::u16string_view text) {
 // Descriptors the UI thread watches (the single-instance listener) are served without
 // waiting: whatever is readable now runs.
 bool NullDriver::RunReadySources() {
-    std::vector<pollfd> fds;
-    for (int fd : IdleSourceFds())
-        fds.push_back(pollfd{fd, POLLIN, 0});
-    if (fds.empty() || poll(fds.data(), fds.size(), 0) <= 0)
-        return false;
     bool ran = false;
-    for (const pollfd& p : fds)
-        if (p.revents & (POLLIN | POLLHUP | POLLERR)) {
-            RunIdleSource(p.fd);
-            ran = true;
-        }
+    for (int fd : ReadyDescriptors(IdleSourceFds())) {
+        RunIdleSource(fd);
+        ran = true;
+    }
     return ran;
 }
 
