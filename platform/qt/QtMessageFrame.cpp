@@ -128,9 +128,13 @@ void QtMessageFrame::Place(const QRect& over) {
     setGeometry(x, y, width, height);
 }
 
-void QtMessageFrame::keyPressEvent(QKeyEvent* event) { event->accept(); }
+void QtMessageFrame::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+}
 
-void QtMessageFrame::keyReleaseEvent(QKeyEvent* event) { event->accept(); }
+void QtMessageFrame::keyReleaseEvent(QKeyEvent* event) {
+    event->accept();
+}
 
 void QtMessageFrame::OnClicked(QAbstractButton* button) {
     m_result = ResultOf(m_box->standardButton(button));
