@@ -2,11 +2,22 @@
 
 #include "Windows.h"
 
+// The longest path Windows can name; asked for when a MAX_PATH buffer came back full.
+constexpr DWORD APPDIR_LONG_PATH = 32768;
+
 CString GetAppDirectory() {
     CString strPath;
-    LPTSTR buffer = strPath.GetBuffer(MAX_PATH + 1);
-    GetModuleFileNameW(NULL, buffer, MAX_PATH);
-    strPath.ReleaseBuffer(-1);
+    DWORD nSize = MAX_PATH;
+    for (;;) {
+        LPTSTR buffer = strPath.GetBuffer(int(nSize) + 1);
+        DWORD nLength = GetModuleFileNameW(NULL, buffer, nSize);
+        strPath.ReleaseBuffer(-1);
+        // A full buffer means a cut path, whose last backslash is a parent folder's.
+        if (nLength < nSize || nSize == APPDIR_LONG_PATH) {
+            break;
+        }
+        nSize = APPDIR_LONG_PATH;
+    }
     StripFileName(strPath.GetBuffer(strPath.GetLength()));
     strPath.ReleaseBuffer(-1);
     return strPath;

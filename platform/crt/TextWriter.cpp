@@ -1,10 +1,12 @@
 #include "crt/TextWriter.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,23 +86,47 @@ TextWriter::TextWriter(int fd, std::string temp, std::string target)
 
 ssize_t TextWriter::CookieWrite(void* cookie, const char* data, std::size_t size) {
     auto* self = static_cast<TextWriter*>(cookie);
+    bool ok = self->m_headDone ? self->WriteAll(data, size) : self->WriteHead(data, size);
+    return ok ? static_cast<ssize_t>(size) : -1;
+}
+
+bool TextWriter::WriteHead(const char* data, std::size_t size) {
+    static constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    const std::size_t take = std::min(size, kBom.size() - m_head.size());
+    m_head.append(data, take);
+    if (m_head.size() < kBom.size() && kBom.starts_with(m_head)) {
+        return true;
+    }
+    m_headDone = true;
+    // Readers drop one byte-order mark: a text that begins with U+FEFF gets one of its own.
+    if (m_head == kBom && !WriteAll(kBom.data(), kBom.size())) {
+        return false;
+    }
+    return WriteAll(m_head.data(), m_head.size()) && WriteAll(data + take, size - take);
+}
+
+bool TextWriter::WriteAll(const char* data, std::size_t size) {
     std::size_t done = 0;
-    while (done < size && !self->m_failed) {
-        ssize_t n = write(self->m_fd, data + done, size - done);
+    while (done < size && !m_failed) {
+        ssize_t n = write(m_fd, data + done, size - done);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
-            self->m_failed = true;
+            m_failed = true;
             break;
         }
         done += static_cast<std::size_t>(n);
     }
-    return self->m_failed ? -1 : static_cast<ssize_t>(done);
+    return !m_failed;
 }
 
 int TextWriter::CookieClose(void* cookie) {
     auto* self = static_cast<TextWriter*>(cookie);
+    if (!self->m_headDone) {
+        self->m_headDone = true;
+        self->WriteAll(self->m_head.data(), self->m_head.size());
+    }
     bool ok = !self->m_failed && fsync(self->m_fd) == 0;
     ok = close(self->m_fd) == 0 && ok;
     // Only a complete file takes the target's place.

@@ -20,11 +20,16 @@ class TextWriter {
 
     static ssize_t CookieWrite(void* cookie, const char* data, std::size_t size);
     static int CookieClose(void* cookie);
+    bool WriteAll(const char* data, std::size_t size);
+    // The file's first bytes, held until they show whether the text begins with U+FEFF.
+    bool WriteHead(const char* data, std::size_t size);
 
     int m_fd;
     std::string m_temp;
     std::string m_target;
     bool m_failed = false;
+    std::string m_head;
+    bool m_headDone = false;
 };
 
 } // namespace ce

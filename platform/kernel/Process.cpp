@@ -41,16 +41,23 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;
     }
-    std::string native(4096, '\0');
-    ssize_t n = g_modulePathOverride.empty()
-                    ? readlink("/proc/self/exe", native.data(), native.size())
-                    : ssize_t(g_modulePathOverride.copy(native.data(), native.size()));
-    if (n <= 0) {
+    std::string native = g_modulePathOverride;
+    if (native.empty()) {
+        // readlink cuts without saying so: a full buffer is tried again, larger.
+        native.resize(4096);
+        ssize_t n = 0;
+        while ((n = readlink("/proc/self/exe", native.data(), native.size())) ==
+                   static_cast<ssize_t>(native.size()) &&
+               native.size() < (std::size_t(1) << 20)) {
+            native.resize(native.size() * 2);
+        }
+        native.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    }
+    if (native.empty()) {
         buffer[0] = 0;
         SetLastError(ERROR_FILE_NOT_FOUND);
         return 0;
     }
-    native.resize(static_cast<std::size_t>(n));
     std::u16string path = ce::NativeToCePath(native);
     if (path.size() >= size) {
         // As Windows does: truncated and terminated, the full size returned.

@@ -235,4 +235,52 @@ TEST_F(SearchDlgTest, PathsAreBesideTheExecutable) {
     EXPECT_EQ(std::u16string(LPCTSTR(dlg.GetHistoryFilePath())), CePath("posvialist.txt"));
 }
 
+// Linux folders may lie deeper than MAX_PATH: the data and the history stay in the program's
+// own folder, not in the parent a cut path would name.
+TEST_F(SearchDlgTest, AProgramFolderDeeperThanMaxPathFindsItsDataAndKeepsItsHistory) {
+    fs::path deep = dir;
+    while (ce::NativeToCePath(deep.string()).size() < 300)
+        deep /= std::string(40, 'd');
+    fs::create_directories(deep);
+    fs::copy_file(dir / "posvia.csv", deep / "posvia.csv");
+    ce::SetModulePathForTest((deep / "posvia").string());
+    std::vector<Row> rows;
+    Run({[&](HWND dlg) {
+            Search(dlg, u"을지로");
+            rows = Rows(dlg);
+        }},
+        IDOK);
+    EXPECT_EQ(rows, (std::vector<Row>{{u"100-010", u"서울 중구 을지로동 "}}));
+    EXPECT_TRUE(Boxes().empty());
+    std::ifstream in(deep / "posvialist.txt", std::ios::binary);
+    std::stringstream saved;
+    saved << in.rdbuf();
+    EXPECT_EQ(saved.str(), "을지로\n");
+    EXPECT_FALSE(fs::exists(deep.parent_path() / "posvialist.txt"));
+}
+
+// A query that begins with U+FEFF comes back whole, not taken for a byte-order mark; a file
+// whose text does not begin with it gets no mark.
+TEST_F(SearchDlgTest, HistoryEntriesBeginningWithUFeffComeBackAsWritten) {
+    struct Case {
+        std::vector<std::u16string> queries; // oldest first
+        std::string file;
+    };
+    const Case cases[] = {
+        {{u"뒤", u"\uFEFF앞"}, "\xEF\xBB\xBF\xEF\xBB\xBF앞\n뒤\n"},
+        {{u"\uFEFF뒤", u"앞"}, "앞\n\xEF\xBB\xBF뒤\n"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(dir / "posvialist.txt");
+        std::vector<std::function<void(HWND)>> steps;
+        for (const std::u16string& q : c.queries)
+            steps.push_back([q](HWND dlg) { Search(dlg, q.c_str()); });
+        Run(steps, IDOK);
+        EXPECT_EQ(ReadFile("posvialist.txt"), c.file);
+        std::vector<std::u16string> reloaded;
+        Run({[&](HWND dlg) { reloaded = ComboEntries(dlg); }}, IDCANCEL);
+        EXPECT_EQ(reloaded, (std::vector<std::u16string>{c.queries[1], c.queries[0]}));
+    }
+}
+
 } // namespace

@@ -43,6 +43,13 @@ class ExitAfterFirstPaint : public QObject {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Qt aborts without a display; a chosen platform (offscreen, vnc, ...) needs none.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fputs("Posvia: no display (set DISPLAY or WAYLAND_DISPLAY, or use posvia-find)\n",
+                   stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     // Qt's own widgets (message boxes, the combo box's list) in the device's font, with Hangul.
     QApplication::setFont(ce::QtFontCache::Make(ce::SystemLogFont()));
