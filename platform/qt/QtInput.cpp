@@ -87,6 +87,8 @@ UINT VirtualKeyOf(const QKeyEvent& event) {
         return VK_END;
     case Qt::Key_Delete:
         return VK_DELETE;
+    case Qt::Key_Insert:
+        return VK_INSERT;
     case Qt::Key_Shift:
         return VK_SHIFT;
     case Qt::Key_Control:

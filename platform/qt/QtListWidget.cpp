@@ -101,7 +101,19 @@ bool QtListWidget::viewportEvent(QEvent* event) {
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (!peer || (event->type() != QEvent::MouseMove && mouse->button() != Qt::LeftButton))
+        if (!peer)
+            return false;
+        // The right button is a right click; a second right press is only another press.
+        if (mouse->button() == Qt::RightButton && event->type() != QEvent::MouseMove) {
+            if (event->type() != QEvent::MouseButtonRelease)
+                peer->ActivateForInput();
+            peer->PostMouse(event->type() == QEvent::MouseButtonRelease ? WM_RBUTTONUP
+                                                                        : WM_RBUTTONDOWN,
+                            mouse->position().toPoint(), mouse->buttons(), mouse->modifiers());
+            event->accept();
+            return true;
+        }
+        if (event->type() != QEvent::MouseMove && mouse->button() != Qt::LeftButton)
             return false;
         UINT msg = WM_MOUSEMOVE;
         if (event->type() == QEvent::MouseButtonPress)

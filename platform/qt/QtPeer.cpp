@@ -365,6 +365,8 @@ void QtPeer::Post(UINT msg, QPoint point, Qt::MouseButtons buttons,
     WPARAM keys = 0;
     if (buttons & Qt::LeftButton)
         keys |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        keys |= MK_RBUTTON;
     if (modifiers & Qt::ShiftModifier)
         keys |= 0x0004;
     if (modifiers & Qt::ControlModifier)

@@ -41,7 +41,8 @@ class QtPeer : public QObject, public IWindowPeer {
     void PaintClient(QPainter& painter, const QRect& update, const QRect& bounds);
     // Paints the whole window on a painter over its widget: border, then client.
     void PaintWindow(QPainter& painter, const QRect& update);
-    // Posts a mouse message (WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONUP, WM_MOUSEMOVE);
+    // Posts a mouse message (WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONUP, WM_MOUSEMOVE,
+    // WM_RBUTTONDOWN, WM_RBUTTONUP);
     // point in client coordinates. Qt sends a press before each double click: a press waits
     // until the next event, so the double click replaces it as on Windows.
     void PostMouse(UINT msg, QPoint point, Qt::MouseButtons buttons,

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "shell/HoldGesture.h"
 #include "shell/ShellWindows.h"
+#include "user/HoldHook.h"
 
 namespace ce {
 
@@ -28,6 +30,7 @@ void ShellScreen::RegisterClasses() {
 
 void ShellScreen::Ensure() {
     RegisterClasses();
+    SetHoldRecognizer(ShellRecognizeHold);
     if (!m_hooked) {
         m_hooked = true;
         auto previous = std::make_shared<ChangeHook>();
@@ -66,6 +69,7 @@ void ShellScreen::Shutdown() {
         DestroyWindow(m_panel);
     m_strip = m_panel = nullptr;
     m_sipUp = false;
+    SetHoldRecognizer(nullptr);
     m_dialogs.clear();
 }
 
