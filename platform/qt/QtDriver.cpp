@@ -17,8 +17,10 @@
 #include <algorithm>
 #include <climits>
 
+#include "gdi/WinGdi.h"
 #include "qt/QtButtonPeer.h"
 #include "qt/QtComboPeer.h"
+#include "qt/QtConvert.h"
 #include "qt/QtFontCache.h"
 #include "qt/QtHeaderPeer.h"
 #include "qt/QtHoldRing.h"
@@ -213,7 +215,7 @@ void QtDriver::EmptyClipboard() {
 }
 
 void QtDriver::SetClipboardText(std::u16string_view text) {
-    QGuiApplication::clipboard()->setText(QtFontCache::ToQString(text));
+    QGuiApplication::clipboard()->setText(ToQString(text));
 }
 
 bool QtDriver::GetClipboardText(std::u16string* text) {
@@ -222,7 +224,7 @@ bool QtDriver::GetClipboardText(std::u16string* text) {
         return false;
     }
     if (text != nullptr) {
-        *text = QtFontCache::ToU16(data->text());
+        *text = ToU16(data->text());
     }
     return true;
 }
@@ -323,7 +325,7 @@ void QtDriver::FollowActiveWindow(HWND hwnd, bool raise) {
     if (length > 0) {
         std::u16string text(std::size_t(length), u'\0');
         text.resize(std::size_t(GetWindowTextW(hwnd, text.data(), length + 1)));
-        m_screen->setWindowTitle(QtFontCache::ToQString(text));
+        m_screen->setWindowTitle(ToQString(text));
     }
     QIcon icon;
     for (WPARAM kind : {ICON_BIG, ICON_SMALL}) {

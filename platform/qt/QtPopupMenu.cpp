@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <algorithm>
 
+#include "gdi/WinGdi.h"
+#include "qt/QtConvert.h"
 #include "qt/QtFontCache.h"
 #include "user/WinUser.h"
 
@@ -22,7 +24,7 @@ QtPopupMenu::QtPopupMenu(QWidget* screen, const std::vector<MenuEntry>& entries)
             m_menu->addSeparator();
             continue;
         }
-        QAction* action = m_menu->addAction(QtFontCache::ToQString(entry.text));
+        QAction* action = m_menu->addAction(ToQString(entry.text));
         action->setData(entry.id);
         action->setEnabled(entry.enabled);
     }
