@@ -1,8 +1,11 @@
 // Opens the main dialog with a search's results and the About box over it (or, with the mode
-// "results", the results alone), then grabs the X screen with ImageMagick's import into the
-// file named by the first argument. Run it under Xvfb (take-about-screenshot.sh).
+// "results", the results alone; with "menu", the copy menu of the third row), then grabs the X
+// screen, popups included, into the file named by the first argument. Run it under Xvfb
+// (take-about-screenshot.sh).
 #include <QApplication>
-#include <QProcess>
+#include <QMenu>
+#include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -31,12 +34,13 @@ HWND FindAboutBox(HWND owner) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.png [DONG [results]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT.png [DONG [results|menu]]\n", argv[0]);
         return 2;
     }
     const QString output = QString::fromLocal8Bit(argv[1]);
     const char* dong = argc > 2 ? argv[2] : "역삼";
     const bool resultsOnly = argc > 3 && QString::fromLocal8Bit(argv[3]) == "results";
+    const bool menu = argc > 3 && QString::fromLocal8Bit(argv[3]) == "menu";
     QApplication qapp(argc, argv);
     ce::QtDriver driver;
     ce::SetDriver(&driver);
@@ -49,7 +53,7 @@ int main(int argc, char** argv) {
     int status = 1;
     std::function<void()> shoot = [&] {
         HWND box = FindAboutBox(dlg.m_hWnd);
-        if (!box && !resultsOnly) {
+        if (!box && !resultsOnly && !menu) {
             dlg.EndDialog(IDCANCEL);
             return;
         }
@@ -57,14 +61,13 @@ int main(int argc, char** argv) {
         QRect frame(screen->mapToGlobal(QPoint(0, 0)), screen->size());
         std::printf("screen window at %d,%d size %dx%d\n", frame.x(), frame.y(), frame.width(),
                     frame.height());
-        QString crop = QString("%1x%2+%3+%4")
-                           .arg(frame.width())
-                           .arg(frame.height())
-                           .arg(frame.x())
-                           .arg(frame.y());
-        status = QProcess::execute("import", {"-window", "root", "-crop", crop, "+repage", output});
+        QPixmap shot =
+            screen->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        status = shot.save(output) ? 0 : 1;
         if (box)
             SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            popup->close();
     };
     QTimer::singleShot(300, [&] {
         std::u16string text = QString::fromUtf8(dong).toStdU16String();
@@ -72,6 +75,17 @@ int main(int argc, char** argv) {
         SendMessageW(dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_SEARCH, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(dlg.m_hWnd, IDC_SEARCH)));
         QTimer::singleShot(300, [&] {
+            if (menu) {
+                HWND list = GetDlgItem(dlg.m_hWnd, IDC_RESULTS);
+                RECT row{LVIR_BOUNDS, 0, 0, 0};
+                SendMessageW(list, LVM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&row));
+                LPARAM at = MAKELPARAM(60, static_cast<WORD>((row.top + row.bottom) / 2));
+                QTimer::singleShot(500, shoot);
+                SendMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, at);
+                SendMessageW(list, WM_RBUTTONUP, 0, at);
+                dlg.EndDialog(IDCANCEL);
+                return;
+            }
             if (resultsOnly) {
                 shoot();
                 dlg.EndDialog(IDCANCEL);
