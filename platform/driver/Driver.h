@@ -11,27 +11,31 @@ namespace ce {
 
 // What changed in a window, for its peer.
 enum class PeerChange {
-    Geometry,  // position or size
-    Visible,   // shown or hidden
-    Enabled,   // enabled or disabled
-    Text,      // window text
-    Style,     // style or extended style
-    ZOrder,    // raised to the top of its siblings
-    Focus,     // the core moved the keyboard focus here
-    Content,   // control data: combo list, list items, header items (wParam: kind, lParam: index)
-    Scroll,    // scroll position or range
-    Activate,  // became the active top-level window
-    Font,      // WM_SETFONT gave the window another font
+    Geometry, // position or size
+    Visible,  // shown or hidden
+    Enabled,  // enabled or disabled
+    Text,     // window text
+    Style,    // style or extended style
+    ZOrder,   // raised to the top of its siblings
+    Focus,    // the core moved the keyboard focus here
+    Content,  // control data: combo list, list items, header items (wParam: kind, lParam: index)
+    Scroll,   // scroll position or range
+    Activate, // became the active top-level window
+    Font,     // WM_SETFONT gave the window another font
 };
 
 class IWindowPeer {
-public:
+  public:
     virtual ~IWindowPeer() = default;
     virtual void Changed(PeerChange what, WPARAM wParam, LPARAM lParam) = 0;
     // Schedule a repaint of a client rectangle (NULL: all of it).
     virtual void Invalidate(const RECT* rect) = 0;
     // Paint now what is pending.
     virtual void Update() = 0;
+    // Text the input panel types while this window has the focus: erase characters before the
+    // caret are taken back, commit goes in as typed text does, and preedit (empty for none)
+    // shows at the caret as the syllable being composed, not yet part of the window's text.
+    virtual void InputText(int erase, std::u16string_view commit, std::u16string_view preedit) = 0;
 };
 
 struct PenInfo {
@@ -44,7 +48,7 @@ struct PenInfo {
 // already applied by the core through SetClip. Rectangles exclude their right and bottom
 // edges. GDI sends SetClip only when the clip changes.
 class IPaintSurface {
-public:
+  public:
     virtual ~IPaintSurface() = default;
     virtual void SetClip(const RECT* rect) = 0;
     virtual void FillRect(const RECT& rect, COLORREF color) = 0;
@@ -79,7 +83,7 @@ struct FontMetrics {
 enum class CursorKind { Arrow, Wait };
 
 class IDriver {
-public:
+  public:
     virtual ~IDriver() = default;
     virtual std::unique_ptr<IWindowPeer> CreatePeer(HWND hwnd) = 0;
     virtual FontMetrics GetFontMetrics(const LOGFONTW& font) = 0;

@@ -381,6 +381,15 @@ UINT QtPeer::DoubleClickMessage() const {
     return (wc.style & CS_DBLCLKS) ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
 }
 
+void QtPeer::InputText(int erase, std::u16string_view commit, std::u16string_view) {
+    for (int i = 0; i < erase; ++i) {
+        PostMessageW(m_hwnd, WM_CHAR, VK_BACK, 1);
+    }
+    for (char16_t c : commit) {
+        PostMessageW(m_hwnd, WM_CHAR, c, 1);
+    }
+}
+
 void QtPeer::ActivateForInput() {
     HWND top = TopLevel(m_hwnd);
     if (top && GetActiveWindow() != top && IsWindowEnabled(top) && !IsShellWindow(top))

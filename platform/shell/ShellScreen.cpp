@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "shell/InputPanel.h"
 #include "shell/ShellWindows.h"
 
 namespace ce {
@@ -73,6 +74,11 @@ void ShellScreen::ShowSip(bool up) {
     Ensure();
     if (m_sipUp == up)
         return;
+    if (!up) {
+        if (InputPanel* panel = InputPanel::Of(m_panel)) {
+            panel->Commit();
+        }
+    }
     m_sipUp = up;
     ShowWindow(m_panel, up ? SW_SHOWNA : SW_HIDE);
     if (up)
@@ -118,6 +124,13 @@ HWND ShellScreen::CreateMenuBar(HWND owner, DWORD flags) {
 }
 
 void ShellScreen::OnChange(HWND hwnd, PeerChange what) {
+    if (InputPanel* panel = InputPanel::Of(Panel())) {
+        if (what == PeerChange::Focus) {
+            panel->OnFocusChanged(hwnd);
+        } else if (what == PeerChange::Text) {
+            panel->OnTextChanged(hwnd);
+        }
+    }
     if (!Strip() || IsShellWindow(hwnd))
         return;
     if (what == PeerChange::Activate || what == PeerChange::Text || what == PeerChange::Style ||
@@ -162,6 +175,17 @@ HWND ShellInputPanel() {
 }
 bool SipIsUp() {
     return ShellScreen::Instance().SipUp();
+}
+
+std::vector<SipKey> ShellSipKeys() {
+    InputPanel* panel = InputPanel::Of(ShellInputPanel());
+    return panel ? panel->Keys() : std::vector<SipKey>();
+}
+
+void ShellSipCommit() {
+    if (InputPanel* panel = InputPanel::Of(ShellInputPanel())) {
+        panel->Commit();
+    }
 }
 
 HWND ShellCaptionWindow() {
