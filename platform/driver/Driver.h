@@ -4,8 +4,8 @@
 #include <memory>
 #include <string_view>
 
-#include "gdi/WinGdi.h"
-#include "user/WinUser.h"
+#include "driver/DriverTypes.h"
+#include "kernel/WinDef.h"
 
 namespace ce {
 
@@ -98,7 +98,9 @@ class IDriver {
 };
 
 IDriver& Driver();
-// Installs a driver; the null driver serves until one is installed.
+// Installs a driver (NULL: back to the default).
 void SetDriver(IDriver* driver);
+// The driver that serves while none is installed; the null driver makes itself the default.
+void SetDefaultDriver(IDriver* driver);
 
 } // namespace ce

@@ -12,8 +12,10 @@
 #include <QSocketNotifier>
 #include <algorithm>
 
+#include "gdi/WinGdi.h"
 #include "qt/QtButtonPeer.h"
 #include "qt/QtComboPeer.h"
+#include "qt/QtConvert.h"
 #include "qt/QtFontCache.h"
 #include "qt/QtHeaderPeer.h"
 #include "qt/QtListAccessible.h"
@@ -251,7 +253,7 @@ void QtDriver::FollowActiveWindow(HWND hwnd, bool raise) {
     if (length > 0) {
         std::u16string text(std::size_t(length), u'\0');
         text.resize(std::size_t(GetWindowTextW(hwnd, text.data(), length + 1)));
-        m_screen->setWindowTitle(QtFontCache::ToQString(text));
+        m_screen->setWindowTitle(ToQString(text));
     }
     QIcon icon;
     for (WPARAM kind : {ICON_BIG, ICON_SMALL}) {

@@ -1,5 +1,5 @@
-// The widget of a window the core paints: paint events become WM_PAINT, the stylus becomes
-// mouse messages.
+// The widget of a window the core paints: paint events become WM_PAINT, the stylus goes to
+// the peer's input forwarder. The wheel is passed on to the widget below.
 #pragma once
 
 #include <QWidget>
@@ -22,7 +22,7 @@ class QtPaintedWidget : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
-    void Post(QMouseEvent* event, UINT msg);
+    void Hand(QMouseEvent* event);
 
     HWND m_hwnd;
 };

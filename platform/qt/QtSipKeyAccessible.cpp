@@ -1,6 +1,6 @@
 #include "qt/QtSipKeyAccessible.h"
 
-#include "qt/QtFontCache.h"
+#include "qt/QtConvert.h"
 
 namespace ce {
 
@@ -37,7 +37,7 @@ QString QtSipKeyAccessible::text(QAccessible::Text t) const {
     if (t != QAccessible::Name || !Key(key)) {
         return QString();
     }
-    return QtFontCache::ToQString(key.name);
+    return ToQString(key.name);
 }
 
 QRect QtSipKeyAccessible::rect() const {

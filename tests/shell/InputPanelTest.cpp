@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/NullPeer.h"
-#include "driver/RecordingSurface.h"
+#include "null/NullPeer.h"
+#include "null/RecordingSurface.h"
 #include "shell/Shell.h"
 #include "tests/user/UserTestSupport.h"
 
