@@ -34,6 +34,10 @@ class IWindowPeer {
     virtual void Invalidate(const RECT* rect) = 0;
     // Paint now what is pending.
     virtual void Update() = 0;
+    // Text the input panel types while this window has the focus: erase characters before the
+    // caret are taken back, commit goes in as typed text does, and preedit (empty for none)
+    // shows at the caret as the syllable being composed, not yet part of the window's text.
+    virtual void InputText(int erase, std::u16string_view commit, std::u16string_view preedit) = 0;
 };
 
 struct PenInfo {

@@ -30,6 +30,8 @@
 #include "qt/QtPaintedPeer.h"
 #include "qt/QtPopupMenu.h"
 #include "qt/QtScreen.h"
+#include "qt/QtSipAccessible.h"
+#include "qt/QtSipCommitFilter.h"
 #include "shell/Shell.h"
 #include "user/WindowCore.h"
 
@@ -74,9 +76,11 @@ HWND CloseTarget() {
 QtDriver::QtDriver() : m_fonts(std::make_unique<QtFontCache>()) {
     g_instance = this;
     m_screen = new QtScreen();
-    static bool accessible = (QAccessible::installFactory(&QtListAccessible::Factory), true);
+    static bool accessible = (QAccessible::installFactory(&QtListAccessible::Factory),
+                              QAccessible::installFactory(&QtSipAccessible::Factory), true);
     (void)accessible;
     QCoreApplication::instance()->installEventFilter(this);
+    qApp->installEventFilter(new QtSipCommitFilter(this));
 }
 
 QtDriver::~QtDriver() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "shell/HoldGesture.h"
+#include "shell/InputPanel.h"
 #include "shell/ShellWindows.h"
 #include "user/HoldHook.h"
 
@@ -77,6 +78,11 @@ void ShellScreen::ShowSip(bool up) {
     Ensure();
     if (m_sipUp == up)
         return;
+    if (!up) {
+        if (InputPanel* panel = InputPanel::Of(m_panel)) {
+            panel->Commit();
+        }
+    }
     m_sipUp = up;
     ShowWindow(m_panel, up ? SW_SHOWNA : SW_HIDE);
     if (up)
@@ -122,6 +128,13 @@ HWND ShellScreen::CreateMenuBar(HWND owner, DWORD flags) {
 }
 
 void ShellScreen::OnChange(HWND hwnd, PeerChange what) {
+    if (InputPanel* panel = InputPanel::Of(Panel())) {
+        if (what == PeerChange::Focus) {
+            panel->OnFocusChanged(hwnd);
+        } else if (what == PeerChange::Text) {
+            panel->OnTextChanged(hwnd);
+        }
+    }
     if (!Strip() || IsShellWindow(hwnd))
         return;
     if (what == PeerChange::Activate || what == PeerChange::Text || what == PeerChange::Style ||
@@ -166,6 +179,17 @@ HWND ShellInputPanel() {
 }
 bool SipIsUp() {
     return ShellScreen::Instance().SipUp();
+}
+
+std::vector<SipKey> ShellSipKeys() {
+    InputPanel* panel = InputPanel::Of(ShellInputPanel());
+    return panel ? panel->Keys() : std::vector<SipKey>();
+}
+
+void ShellSipCommit() {
+    if (InputPanel* panel = InputPanel::Of(ShellInputPanel())) {
+        panel->Commit();
+    }
 }
 
 HWND ShellCaptionWindow() {
