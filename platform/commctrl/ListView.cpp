@@ -107,6 +107,10 @@ LRESULT ListView::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK:
         OnButtonDown(lParam, true);
         return 0;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+        OnRightButton(lParam, msg == WM_RBUTTONDOWN);
+        return 0;
     case WM_KEYDOWN:
         OnKeyDown(static_cast<UINT>(wParam));
         return 0;

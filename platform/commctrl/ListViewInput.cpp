@@ -1,5 +1,6 @@
 // The list view: stylus, keys and the notifications they send.
 #include "commctrl/ListView.h"
+#include "user/HoldHook.h"
 
 namespace ce {
 
@@ -25,7 +26,47 @@ void ListView::OnButtonDown(LPARAM lParam, bool doubleClick) {
     if (item >= 0) {
         EnsureVisible(item, false);
     }
-    NotifyActivate(doubleClick ? NM_DBLCLK : NM_CLICK, item, item >= 0 ? sub.iSubItem : 0, pt);
+    const int subItem = item >= 0 ? sub.iSubItem : 0;
+    // A press held still is a right click, as the Pocket PC's list view has it.
+    if (!doubleClick && RecognizeHold(hwnd, pt)) {
+        if (IsWindow(hwnd)) {
+            NotifyActivate(NM_RCLICK, item, subItem, pt);
+        }
+        return;
+    }
+    if (IsWindow(hwnd)) {
+        NotifyActivate(doubleClick ? NM_DBLCLK : NM_CLICK, item, subItem, pt);
+    }
+}
+
+// The right button selects the row under it (or, over empty space, nothing) on the way down
+// and reports the click on the way up.
+void ListView::OnRightButton(LPARAM lParam, bool down) {
+    HWND hwnd = m_hwnd;
+    const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (!down && !m_rightDown) {
+        return;
+    }
+    m_rightDown = down;
+    if (down && GetFocus() != hwnd) {
+        SetFocus(hwnd);
+        if (!IsWindow(hwnd)) {
+            return;
+        }
+    }
+    LVHITTESTINFO hit{};
+    hit.pt = pt;
+    const int item = HitTest(&hit, false);
+    if (down) {
+        if (item < 0 || !(m_items.At(item).state & LVIS_SELECTED)) {
+            SelectOnly(item, true);
+        }
+        return;
+    }
+    LVHITTESTINFO sub{};
+    sub.pt = pt;
+    HitTest(&sub, true);
+    NotifyActivate(NM_RCLICK, item, item >= 0 ? sub.iSubItem : 0, pt);
 }
 
 void ListView::OnKeyDown(UINT key) {

@@ -1,7 +1,10 @@
 #include "qt/QtComboPeer.h"
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTextCharFormat>
 #include <algorithm>
 
 #include "qt/QtComboBox.h"
@@ -138,6 +141,37 @@ void QtComboPeer::SyncContent(WPARAM kind, LPARAM index) {
         Reload();
     else
         SyncSelection();
+}
+
+void QtComboPeer::InputText(int erase, std::u16string_view commit, std::u16string_view preedit) {
+    QLineEdit* edit = m_edit;
+    if (!edit) {
+        QtPeer::InputText(erase, commit, preedit);
+        return;
+    }
+    // Taken back as the Backspace key would, so a selection goes first.
+    for (int i = 0; i < erase; ++i) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(edit, &release);
+    }
+    QString text = ToQString(preedit);
+    QList<QInputMethodEvent::Attribute> attributes;
+    if (!text.isEmpty()) {
+        QTextCharFormat underline;
+        underline.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+        attributes.append(QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 0,
+                                                       static_cast<int>(text.size()), underline));
+        attributes.append(QInputMethodEvent::Attribute(
+            QInputMethodEvent::Cursor, static_cast<int>(text.size()), 1, QVariant()));
+    }
+    if (erase > 0 && commit.empty() && text.isEmpty()) {
+        return;
+    }
+    QInputMethodEvent event(text, attributes);
+    event.setCommitString(ToQString(commit));
+    QApplication::sendEvent(edit, &event);
 }
 
 void QtComboPeer::OnEdited(const QString& text) {

@@ -107,6 +107,8 @@ UINT VirtualKeyOf(const QKeyEvent& event) {
         return VK_END;
     case Qt::Key_Delete:
         return VK_DELETE;
+    case Qt::Key_Insert:
+        return VK_INSERT;
     case Qt::Key_Shift:
         return VK_SHIFT;
     case Qt::Key_Control:
@@ -128,6 +130,17 @@ bool QtInputForwarder::Forward(QEvent* event, QPoint origin) {
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove: {
         auto* mouse = static_cast<QMouseEvent*>(event);
+        // The right button is a right click; a second right press is only another press.
+        if (m_hwnd && mouse->button() == Qt::RightButton && event->type() != QEvent::MouseMove) {
+            const bool release = event->type() == QEvent::MouseButtonRelease;
+            event->accept();
+            if (!release) {
+                Activate();
+            }
+            PostMouse(release ? WM_RBUTTONUP : WM_RBUTTONDOWN, mouse->position().toPoint() + origin,
+                      mouse->buttons(), mouse->modifiers());
+            return true;
+        }
         if (!m_hwnd || (event->type() != QEvent::MouseMove && mouse->button() != Qt::LeftButton)) {
             event->ignore();
             return false;
@@ -217,6 +230,9 @@ void QtInputForwarder::Post(UINT msg, QPoint point, Qt::MouseButtons buttons,
     WPARAM keys = 0;
     if (buttons & Qt::LeftButton) {
         keys |= MK_LBUTTON;
+    }
+    if (buttons & Qt::RightButton) {
+        keys |= MK_RBUTTON;
     }
     if (modifiers & Qt::ShiftModifier) {
         keys |= 0x0004;

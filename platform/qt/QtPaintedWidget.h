@@ -12,6 +12,7 @@ class QtPaintedWidget : public QWidget {
     Q_OBJECT
   public:
     explicit QtPaintedWidget(HWND hwnd);
+    HWND Hwnd() const { return m_hwnd; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;

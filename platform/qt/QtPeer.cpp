@@ -321,6 +321,15 @@ void QtPeer::PaintWindow(QPainter& painter, const QRect& update) {
     painter.restore();
 }
 
+void QtPeer::InputText(int erase, std::u16string_view commit, std::u16string_view) {
+    for (int i = 0; i < erase; ++i) {
+        PostMessageW(m_hwnd, WM_CHAR, VK_BACK, 1);
+    }
+    for (char16_t c : commit) {
+        PostMessageW(m_hwnd, WM_CHAR, c, 1);
+    }
+}
+
 bool QtPeer::eventFilter(QObject* watched, QEvent* event) {
     if (watched != FocusWidget()) {
         return false;

@@ -28,6 +28,8 @@ class QtPeer : public QObject, public IWindowPeer {
     void Changed(PeerChange what, WPARAM wParam, LPARAM lParam) override;
     void Invalidate(const RECT* rect) override;
     void Update() override;
+    // Without an editor widget the panel's text reaches the window as typed characters.
+    void InputText(int erase, std::u16string_view commit, std::u16string_view preedit) override;
 
     HWND Hwnd() const { return m_hwnd; }
     QWidget* Widget() const { return m_widget; }

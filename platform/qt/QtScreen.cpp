@@ -11,7 +11,9 @@ namespace ce {
 QtScreen::QtScreen() : m_input(nullptr, this) {
     setObjectName("ceScreen");
     setFixedSize(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-    setFocusPolicy(Qt::StrongFocus);
+    // Not on a click: a tap on a window that takes no focus (the input panel, a dialog's
+    // background) leaves the focus where the core has it.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
