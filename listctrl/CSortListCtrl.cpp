@@ -199,6 +199,17 @@ void CSortListCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
 
     RECT rcHighlight = rcBounds;
     rcHighlight.left = rcLabel.left;
+    // After a caption drag column 0 need not come first: the highlight then starts at the
+    // leftmost cell, so no white text lies outside it.
+    for (int nColumn = 1; nColumn < m_nColumns; nColumn++) {
+        RECT rcCell;
+        if (!GetSubItemRect(nItem, nColumn, LVIR_LABEL, rcCell)) {
+            break;
+        }
+        if (rcCell.left < rcHighlight.left) {
+            rcHighlight.left = rcCell.left;
+        }
+    }
 
     pDC->SetBkMode(TRANSPARENT);
 

@@ -131,11 +131,16 @@ LRESULT ListView::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_VSCROLL:
         OnVScroll(LOWORD(wParam), HIWORD(wParam));
         return 0;
-    case WM_MOUSEWHEEL: {
-        const int delta = static_cast<SHORT>(HIWORD(wParam));
-        ScrollTo(m_top - delta / 120 * 3);
+    case WM_HSCROLL:
+        OnHScroll(LOWORD(wParam), HIWORD(wParam));
         return 0;
-    }
+    case WM_MOUSEWHEEL:
+        // Shift turns the wheel sideways; up scrolls toward the left.
+        OnWheel(static_cast<SHORT>(HIWORD(wParam)), (LOWORD(wParam) & MK_SHIFT) != 0);
+        return 0;
+    case WM_MOUSEHWHEEL:
+        OnWheel(-static_cast<SHORT>(HIWORD(wParam)), true);
+        return 0;
 
     // Items.
     case LVM_GETITEMCOUNT:
@@ -191,8 +196,7 @@ LRESULT ListView::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return OnInsertColumn(static_cast<int>(wParam), reinterpret_cast<const LVCOLUMNW*>(lParam));
     case LVM_DELETECOLUMN: {
         const LRESULT done = SendMessageW(m_header, HDM_DELETEITEM, wParam, 0);
-        InvalidateAll();
-        Changed(ListChange::Columns, static_cast<int>(wParam));
+        ColumnsChanged(static_cast<int>(wParam));
         return done;
     }
     case LVM_GETCOLUMNW:
@@ -207,8 +211,7 @@ LRESULT ListView::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return reinterpret_cast<LRESULT>(m_header);
     case LVM_SETCOLUMNORDERARRAY: {
         const LRESULT done = SendMessageW(m_header, HDM_SETORDERARRAY, wParam, lParam);
-        InvalidateAll();
-        Changed(ListChange::Columns, -1);
+        ColumnsChanged(-1);
         return done;
     }
     case LVM_GETCOLUMNORDERARRAY:
@@ -253,7 +256,9 @@ LRESULT ListView::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case LVM_ENSUREVISIBLE:
         return EnsureVisible(static_cast<int>(wParam), lParam != 0);
     case LVM_SCROLL:
-        return Scroll(static_cast<int>(lParam));
+        return Scroll(static_cast<int>(wParam), static_cast<int>(lParam));
+    case LVM_GETORIGIN:
+        return OnGetOrigin(reinterpret_cast<POINT*>(lParam));
     default:
         return DefWindowProcW(m_hwnd, msg, wParam, lParam);
     }
@@ -295,8 +300,7 @@ LRESULT ListView::OnNotifyFromHeader(NMHDR* hdr) {
     case HDN_ENDDRAG:
     case HDN_ITEMCHANGEDW:
         // The header applies a new order after HDN_ENDDRAG returns; the repaint comes later.
-        InvalidateAll();
-        Changed(ListChange::Columns, reinterpret_cast<NMHEADERW*>(hdr)->iItem);
+        ColumnsChanged(reinterpret_cast<NMHEADERW*>(hdr)->iItem);
         return 0;
     case HDN_DIVIDERDBLCLICKW:
         OnSetColumnWidth(reinterpret_cast<NMHEADERW*>(hdr)->iItem, LVSCW_AUTOSIZE);

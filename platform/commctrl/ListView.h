@@ -68,16 +68,26 @@ class ListView final : public WindowExtra {
     // CountPerPage is never more: the rows area lies within the client area.
     int PageRowsAtMost();
     int MaxTop();
+    // The rows are taller than the rows area as laid out now.
     bool NeedsScrollBar();
+    int MaxScrollX();
+    int ScrollLine();
+    // Which scroll bars the rows and columns need; each bar narrows what the other sees.
+    void UpdateScrollBars();
     BOOL GetItemRect(int index, int code, RECT* rect);
     BOOL GetSubItemRect(int index, int subItem, int code, RECT* rect);
     RECT RowBounds(int index);
     int HitTest(LVHITTESTINFO* info, bool subItems);
     void Relayout();
     BOOL EnsureVisible(int index, bool partialOk);
-    BOOL Scroll(int dy);
+    BOOL Scroll(int dx, int dy);
     void ScrollTo(int top);
+    void ScrollXTo(int x);
     void OnVScroll(UINT code, int position);
+    void OnHScroll(UINT code, int position);
+    void OnWheel(int delta, bool horizontal);
+    BOOL OnGetOrigin(POINT* origin);
+    void ColumnsChanged(int column);
 
     // Painting and input.
     void OnPaint();
@@ -120,6 +130,9 @@ class ListView final : public WindowExtra {
     bool m_measuredOwnerDraw = false;
     int m_top = 0;
     bool m_vscroll = false;
+    bool m_hscroll = false;
+    int m_scrollX = 0;
+    int m_wheelX = 0; // part of a horizontal wheel step not yet scrolled, in 1/120 steps
     bool m_redraw = true;
     bool m_sorting = false;
     int m_anchor = -1;

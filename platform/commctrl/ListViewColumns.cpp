@@ -35,9 +35,15 @@ int ListView::ColumnWidth(int index) const {
 int ListView::ColumnLeft(int index) const {
     const HeaderCtrl* header = Header();
     if (header == nullptr || index < 0 || index >= header->Count()) {
-        return 0;
+        return -m_scrollX;
     }
-    return header->ItemLeft(index);
+    return header->ItemLeft(index) - m_scrollX;
+}
+
+void ListView::ColumnsChanged(int column) {
+    Relayout();
+    InvalidateAll();
+    Changed(ListChange::Columns, column);
 }
 
 int ListView::ColumnsWidth() const {
@@ -63,8 +69,7 @@ int ListView::OnInsertColumn(int index, const LVCOLUMNW* column) {
     }
     const auto result = static_cast<int>(SendMessageW(
         m_header, HDM_INSERTITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
-    InvalidateAll();
-    Changed(ListChange::Columns, result);
+    ColumnsChanged(result);
     return result;
 }
 
@@ -121,8 +126,7 @@ BOOL ListView::OnSetColumn(int index, const LVCOLUMNW* column) {
     }
     const BOOL done = SendMessageW(m_header, HDM_SETITEMW, static_cast<WPARAM>(index),
                                    reinterpret_cast<LPARAM>(&item)) != 0;
-    InvalidateAll();
-    Changed(ListChange::Columns, index);
+    ColumnsChanged(index);
     return done;
 }
 

@@ -28,7 +28,11 @@ struct ListViewLayout {
     int topIndex;     // first row shown
     int countPerPage; // rows that fit fully
     bool vscroll;     // rows exceed the page: a vertical scroll bar takes SM_CXVSCROLL
-    RECT rowsArea;    // client part that shows rows (below the header, left of the bar)
+    bool hscroll;     // columns exceed the width: a horizontal scroll bar takes SM_CYHSCROLL
+    int scrollX;      // pixels the rows and the header are scrolled to the left
+    int columnsWidth; // all columns side by side
+    int scrollLine;   // pixels of one SB_LINELEFT / SB_LINERIGHT
+    RECT rowsArea;    // client part that shows rows (below the header, beside the bars)
 };
 
 // FALSE for a window that is not a list view.

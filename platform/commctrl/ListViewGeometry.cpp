@@ -88,6 +88,9 @@ RECT ListView::RowsArea() {
     if (m_vscroll) {
         area.right = std::max(area.left, area.right - GetSystemMetrics(SM_CXVSCROLL));
     }
+    if (m_hscroll) {
+        area.bottom = std::max(area.top, area.bottom - GetSystemMetrics(SM_CYHSCROLL));
+    }
     return area;
 }
 
@@ -109,10 +112,39 @@ bool ListView::NeedsScrollBar() {
     return static_cast<long long>(m_items.Count()) * RowHeight() > area.bottom - area.top;
 }
 
+int ListView::MaxScrollX() {
+    if (!m_hscroll) {
+        return 0;
+    }
+    const RECT area = RowsArea();
+    return std::max(0, ColumnsWidth() - static_cast<int>(area.right - area.left));
+}
+
+void ListView::UpdateScrollBars() {
+    const DWORD style = Style();
+    const bool columns =
+        m_header != nullptr && (style & LVS_TYPEMASK) == LVS_REPORT && (style & LVS_NOSCROLL) == 0;
+    m_vscroll = false;
+    m_hscroll = false;
+    // Twice: a bar that appears can make room short for the other.
+    for (int pass = 0; pass < 2; ++pass) {
+        m_vscroll = NeedsScrollBar();
+        const RECT area = RowsArea();
+        m_hscroll = columns && ColumnsWidth() > area.right - area.left;
+    }
+}
+
 void ListView::Relayout() {
-    const bool vscroll = NeedsScrollBar();
-    const bool barChanged = vscroll != m_vscroll;
-    m_vscroll = vscroll;
+    const bool hadV = m_vscroll;
+    const bool hadH = m_hscroll;
+    UpdateScrollBars();
+    const bool barChanged = hadV != m_vscroll || hadH != m_hscroll;
+    const int maxX = MaxScrollX();
+    const bool xChanged = m_scrollX > maxX;
+    if (xChanged) {
+        m_scrollX = maxX;
+        InvalidateAll();
+    }
     if (m_header != nullptr) {
         const DWORD style = Style();
         const bool shown =
@@ -121,11 +153,13 @@ void ListView::Relayout() {
             ShowWindow(m_header, shown ? SW_SHOWNA : SW_HIDE);
         }
         UpdateHeaderStyle();
+        // The header scrolls with the rows: it starts left of the client by the scroll.
         const RECT area = RowsArea();
-        const RECT place{0, 0, area.right, HeaderHeight()};
-        if (place.right != m_headerPlace.right || place.bottom != m_headerPlace.bottom) {
+        const RECT place{-m_scrollX, 0, area.right, HeaderHeight()};
+        if (place.left != m_headerPlace.left || place.right != m_headerPlace.right ||
+            place.bottom != m_headerPlace.bottom) {
             m_headerPlace = place;
-            MoveWindow(m_header, 0, 0, place.right, place.bottom, TRUE);
+            MoveWindow(m_header, place.left, 0, place.right - place.left, place.bottom, TRUE);
         }
     }
     const int maxTop = MaxTop();
@@ -133,7 +167,7 @@ void ListView::Relayout() {
         m_top = maxTop;
         InvalidateAll();
         ScrollChanged();
-    } else if (barChanged) {
+    } else if (barChanged || xChanged) {
         ScrollChanged();
     }
 }
@@ -142,10 +176,10 @@ RECT ListView::RowBounds(int index) {
     const RECT area = RowsArea();
     const int height = RowHeight();
     RECT rect{};
-    rect.left = 0;
+    rect.left = -m_scrollX;
     rect.top = area.top + (index - m_top) * height;
     rect.bottom = rect.top + height;
-    rect.right = m_header != nullptr ? ColumnsWidth() : area.right;
+    rect.right = m_header != nullptr ? ColumnsWidth() - m_scrollX : area.right;
     return rect;
 }
 
@@ -236,7 +270,7 @@ int ListView::HitTest(LVHITTESTINFO* info, bool subItems) {
     int column = -1;
     if (const HeaderCtrl* header = Header(); header != nullptr) {
         for (int item : header->Order()) {
-            const int left = header->ItemLeft(item);
+            const int left = header->ItemLeft(item) - m_scrollX;
             if (pt.x >= left && pt.x < left + header->Width(item)) {
                 column = item;
                 break;

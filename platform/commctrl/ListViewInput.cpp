@@ -83,6 +83,11 @@ void ListView::OnKeyDown(UINT key) {
         Notify(hdr, NM_RETURN);
         return;
     }
+    // Sideways keys scroll the columns, rows or not.
+    if (key == VK_LEFT || key == VK_RIGHT) {
+        OnHScroll(key == VK_LEFT ? SB_LINELEFT : SB_LINERIGHT, 0);
+        return;
+    }
     if (count == 0) {
         return;
     }

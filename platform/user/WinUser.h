@@ -63,6 +63,7 @@ constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
+constexpr UINT WM_MOUSEHWHEEL = 0x020E;
 constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_CTLCOLORBTN = 0x0135;
 constexpr UINT WM_CTLCOLORDLG = 0x0136;
@@ -72,13 +73,19 @@ constexpr UINT WM_APP = 0x8000;
 
 // Scroll bar codes (LOWORD of WM_VSCROLL / WM_HSCROLL's wParam).
 constexpr UINT SB_LINEUP = 0;
+constexpr UINT SB_LINELEFT = 0;
 constexpr UINT SB_LINEDOWN = 1;
+constexpr UINT SB_LINERIGHT = 1;
 constexpr UINT SB_PAGEUP = 2;
+constexpr UINT SB_PAGELEFT = 2;
 constexpr UINT SB_PAGEDOWN = 3;
+constexpr UINT SB_PAGERIGHT = 3;
 constexpr UINT SB_THUMBPOSITION = 4;
 constexpr UINT SB_THUMBTRACK = 5;
 constexpr UINT SB_TOP = 6;
+constexpr UINT SB_LEFT = 6;
 constexpr UINT SB_BOTTOM = 7;
+constexpr UINT SB_RIGHT = 7;
 constexpr UINT SB_ENDSCROLL = 8;
 
 // Keys.
@@ -104,6 +111,8 @@ constexpr UINT VK_DELETE = 0x2E;
 constexpr UINT VK_F4 = 0x73;
 constexpr WPARAM MK_LBUTTON = 0x0001;
 constexpr WPARAM MK_RBUTTON = 0x0002;
+constexpr WPARAM MK_SHIFT = 0x0004;
+constexpr WPARAM MK_CONTROL = 0x0008;
 SHORT GetKeyState(int virtualKey);
 // The state now rather than as of the message being handled; the stylus (VK_LBUTTON) as the
 // driver sees it.

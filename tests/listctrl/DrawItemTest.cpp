@@ -275,6 +275,40 @@ TEST_F(DrawRows, SelectedRowWithFocusIsHighlightedFromTheLabel) {
     ImageList_Destroy(small);
 }
 
+// With 주소 dragged before 우편 the label starts at 200; every white text still lies on the
+// highlight, and the first order keeps the fill from the label's left edge.
+TEST_F(DrawRows, AfterACaptionDragTheHighlightCoversEveryColumn) {
+    FillThree();
+    m_list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    m_list.SetFocus();
+    int order[2] = {1, 0};
+    ASSERT_TRUE(m_list.SendMessageW(LVM_SETCOLUMNORDERARRAY, 2, reinterpret_cast<LPARAM>(order)));
+    ASSERT_EQ(Rect(1, LVIR_LABEL).left, 200);
+    // Scrolled sideways as well: the rectangles come in scrolled coordinates.
+    m_list.SendMessageW(WM_HSCROLL, SB_RIGHT, 0);
+    Draw(1);
+    auto fill = Of(PaintOp::FillRect);
+    ASSERT_EQ(fill.size(), 1u);
+    EXPECT_EQ(fill[0].color, COLORREF(0x00649664));
+    EXPECT_RECT(fill[0].rect, Rect(1, LVIR_BOUNDS));
+    EXPECT_LT(fill[0].rect.left, 0);
+    auto texts = Of(PaintOp::DrawText);
+    ASSERT_EQ(texts.size(), 2u);
+    for (const PaintRecord& t : texts) {
+        EXPECT_EQ(t.color, COLORREF(0x00FFFFFF));
+        EXPECT_GE(t.rect.left, fill[0].rect.left);
+        EXPECT_LE(t.rect.right, fill[0].rect.right);
+    }
+    ASSERT_EQ(Of(PaintOp::DrawFocusRect).size(), 1u);
+    EXPECT_RECT(Of(PaintOp::DrawFocusRect)[0].rect, fill[0].rect);
+
+    order[0] = 0;
+    order[1] = 1;
+    ASSERT_TRUE(m_list.SendMessageW(LVM_SETCOLUMNORDERARRAY, 2, reinterpret_cast<LPARAM>(order)));
+    Draw(1);
+    EXPECT_RECT(Of(PaintOp::FillRect).at(0).rect, Highlight(1));
+}
+
 TEST_F(DrawRows, WithoutFocusASelectedRowKeepsItsColoursAndNoFocusRectangle) {
     FillThree();
     m_list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
