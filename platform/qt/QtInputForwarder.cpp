@@ -165,7 +165,10 @@ bool QtInputForwarder::Forward(QEvent* event, QPoint origin) {
             return false;
         }
         auto* wheel = static_cast<QWheelEvent*>(event);
-        PostWheel(wheel->angleDelta().y(), wheel->position().toPoint() + origin);
+        QPoint point = wheel->position().toPoint() + origin;
+        PostWheel(WM_MOUSEWHEEL, wheel->angleDelta().y(), point, wheel->modifiers());
+        // Qt's sideways delta is positive to the left; Windows' to the right.
+        PostWheel(WM_MOUSEHWHEEL, -wheel->angleDelta().x(), point, wheel->modifiers());
         event->accept();
         return true;
     }
@@ -253,12 +256,20 @@ UINT QtInputForwarder::DoubleClickMessage() const {
     return (wc.style & CS_DBLCLKS) ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
 }
 
-void QtInputForwarder::PostWheel(int delta, QPoint point) const {
-    if (delta != 0) {
-        PostMessageW(m_hwnd, WM_MOUSEWHEEL,
-                     MAKEWPARAM(0, static_cast<WORD>(static_cast<SHORT>(delta))),
-                     PointParam(point.x(), point.y()));
+void QtInputForwarder::PostWheel(UINT msg, int delta, QPoint point,
+                                 Qt::KeyboardModifiers modifiers) const {
+    if (delta == 0) {
+        return;
     }
+    WORD keys = 0;
+    if (modifiers & Qt::ShiftModifier) {
+        keys |= MK_SHIFT;
+    }
+    if (modifiers & Qt::ControlModifier) {
+        keys |= MK_CONTROL;
+    }
+    PostMessageW(m_hwnd, msg, MAKEWPARAM(keys, static_cast<WORD>(static_cast<SHORT>(delta))),
+                 PointParam(point.x(), point.y()));
 }
 
 void QtInputForwarder::PostKey(const QKeyEvent& event, bool press) {

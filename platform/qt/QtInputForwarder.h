@@ -40,7 +40,7 @@ class QtInputForwarder {
               Qt::KeyboardModifiers modifiers) const;
     // WM_LBUTTONDBLCLK for a class with CS_DBLCLKS, else WM_LBUTTONDOWN.
     UINT DoubleClickMessage() const;
-    void PostWheel(int delta, QPoint point) const;
+    void PostWheel(UINT msg, int delta, QPoint point, Qt::KeyboardModifiers modifiers) const;
     // WM_KEYDOWN and WM_CHAR (or WM_KEYUP) to the window with the keyboard focus, else the
     // active window; Shift and Control change in the same queue, so GetKeyState is right for
     // each key when it is handled.

@@ -21,6 +21,10 @@ QWidget* QtListPeer::PaintTarget() const {
     return List() ? List()->viewport() : nullptr;
 }
 
+QWidget* QtListPeer::ChildContainer() const {
+    return List() ? List()->viewport() : nullptr;
+}
+
 void QtListPeer::SyncStyle() {
     if (List())
         List()->setFrameStyle((Style() & WS_BORDER) ? (QFrame::Box | QFrame::Plain)

@@ -15,6 +15,9 @@ class QtListPeer : public QtPeer {
   protected:
     QWidget* MakeWidget() override;
     QWidget* PaintTarget() const override;
+    // The header lies in the viewport, so it scrolls and is clipped with the rows.
+    QWidget* ChildContainer() const override;
+    QPoint ChildOrigin() const override { return QPoint(0, 0); }
     QPoint PaintOrigin() const override { return QPoint(0, 0); }
     void SyncStyle() override;
     void SyncContent(WPARAM kind, LPARAM item) override;

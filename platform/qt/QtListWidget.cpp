@@ -13,14 +13,39 @@ namespace ce {
 
 namespace {
 
-// As wide as the device's scroll bar, so the core's row area and the viewport agree.
+// As thick as the device's scroll bars, so the core's row area and the viewport agree.
 class DeviceScrollBar : public QScrollBar {
   public:
-    DeviceScrollBar() : QScrollBar(Qt::Vertical) {}
+    explicit DeviceScrollBar(Qt::Orientation orientation) : QScrollBar(orientation) {}
     QSize sizeHint() const override {
-        return QSize(GetSystemMetrics(SM_CXVSCROLL), QScrollBar::sizeHint().height());
+        QSize hint = QScrollBar::sizeHint();
+        if (orientation() == Qt::Vertical)
+            return QSize(GetSystemMetrics(SM_CXVSCROLL), hint.height());
+        return QSize(hint.width(), GetSystemMetrics(SM_CYHSCROLL));
     }
 };
+
+// What a horizontal scroll bar's action sends its window, as WM_HSCROLL's code.
+int ScrollCode(int action) {
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+        return SB_LINELEFT;
+    case QAbstractSlider::SliderSingleStepAdd:
+        return SB_LINERIGHT;
+    case QAbstractSlider::SliderPageStepSub:
+        return SB_PAGELEFT;
+    case QAbstractSlider::SliderPageStepAdd:
+        return SB_PAGERIGHT;
+    case QAbstractSlider::SliderToMinimum:
+        return SB_LEFT;
+    case QAbstractSlider::SliderToMaximum:
+        return SB_RIGHT;
+    case QAbstractSlider::SliderMove:
+        return SB_THUMBTRACK;
+    default:
+        return -1;
+    }
+}
 
 } // namespace
 
@@ -34,10 +59,15 @@ QtListWidget::QtListWidget(HWND hwnd) : m_hwnd(hwnd) {
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     setPalette(palette);
-    setVerticalScrollBar(new DeviceScrollBar());
+    setVerticalScrollBar(new DeviceScrollBar(Qt::Vertical));
+    setHorizontalScrollBar(new DeviceScrollBar(Qt::Horizontal));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &QtListWidget::OnScrolled);
+    connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this,
+            &QtListWidget::OnHorizontalAction);
+    connect(horizontalScrollBar(), &QScrollBar::sliderReleased, this,
+            &QtListWidget::OnHorizontalReleased);
 }
 
 void QtListWidget::RequestSync() {
@@ -63,6 +93,15 @@ void QtListWidget::SyncScroll() {
     // Setting a policy lays the scroll area out again, even when it is the same one.
     if (verticalScrollBarPolicy() != policy)
         setVerticalScrollBarPolicy(policy);
+    Qt::ScrollBarPolicy hpolicy = layout.hscroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (horizontalScrollBarPolicy() != hpolicy)
+        setHorizontalScrollBarPolicy(hpolicy);
+    QScrollBar* hbar = horizontalScrollBar();
+    int width = std::max(1, int(layout.rowsArea.right - layout.rowsArea.left));
+    hbar->setRange(0, std::max(0, layout.columnsWidth - width));
+    hbar->setPageStep(width);
+    hbar->setSingleStep(std::max(1, layout.scrollLine));
+    hbar->setValue(layout.scrollX);
     QScrollBar* bar = verticalScrollBar();
     int page = std::max(1, layout.countPerPage);
     bar->setRange(0, std::max(0, layout.itemCount - page));
@@ -74,6 +113,29 @@ void QtListWidget::SyncScroll() {
 void QtListWidget::OnScrolled(int value) {
     if (!QtPeer::Quiet())
         ListViewSetTopIndex(m_hwnd, value);
+}
+
+// The list decides where it scrolls to; the bar then shows that.
+void QtListWidget::OnHorizontalAction(int action) {
+    int code = ScrollCode(action);
+    if (QtPeer::Quiet() || code < 0)
+        return;
+    QScrollBar* bar = horizontalScrollBar();
+    int position = code == SB_THUMBTRACK ? bar->sliderPosition() : 0;
+    SendMessageW(m_hwnd, WM_HSCROLL, MAKEWPARAM(code, position), 0);
+    ListViewLayout layout{};
+    if (ListViewGetLayout(m_hwnd, &layout)) {
+        QtPeer::QuietScope quiet;
+        bar->setSliderPosition(layout.scrollX);
+    }
+}
+
+void QtListWidget::OnHorizontalReleased() {
+    if (QtPeer::Quiet())
+        return;
+    int position = horizontalScrollBar()->sliderPosition();
+    SendMessageW(m_hwnd, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, position), 0);
+    SendMessageW(m_hwnd, WM_HSCROLL, SB_ENDSCROLL, 0);
 }
 
 // The core repaints what scrolled; Qt must not move the viewport's pixels itself.

@@ -24,6 +24,8 @@ class QtListWidget : public QAbstractScrollArea {
 
   private:
     void OnScrolled(int value);
+    void OnHorizontalAction(int action);
+    void OnHorizontalReleased();
 
     HWND m_hwnd;
     bool m_syncQueued = false;

@@ -134,7 +134,7 @@ QRect QtPeer::Geometry() const {
     ClientToScreen(parent, &origin);
     QPoint offset;
     if (QtPeer* p = Of(parent))
-        offset = p->ClientOrigin();
+        offset = p->ChildOrigin();
     return rect.translated(offset.x() - int(origin.x), offset.y() - int(origin.y));
 }
 

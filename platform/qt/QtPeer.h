@@ -36,6 +36,8 @@ class QtPeer : public QObject, public IWindowPeer {
     // The widget that children's widgets go in (their origin is this window's client origin
     // plus ClientOrigin()).
     virtual QWidget* ChildContainer() const { return m_widget; }
+    // Where the client origin lies in ChildContainer().
+    virtual QPoint ChildOrigin() const { return ClientOrigin(); }
     // Where the client area starts in the widget.
     QPoint ClientOrigin() const;
 

@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -59,6 +61,15 @@ std::vector<std::pair<std::u16string, std::u16string>> ReferenceRows(const fs::p
     ctrl.Detach();
     DestroyWindow(list);
     return rows;
+}
+
+int CountPixels(const QImage& image, const QRect& area, const std::function<bool(QRgb)>& test) {
+    int n = 0;
+    QRect r = area & image.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += test(image.pixel(x, y)) ? 1 : 0;
+    return n;
 }
 
 QColor PixelAt(QWidget* widget, QPoint point) {
@@ -547,6 +558,109 @@ TEST_F(SearchDlgQtTest, ATapOnlySelectsCtrlCCopiesAndEmptySpaceGraysTheMenu) {
     EXPECT_EQ(afterCopy, QStringLiteral("135-080\t서울 강남구 역삼1동"));
     EXPECT_EQ(enabled, (std::vector<bool>{false, false, false}));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+}
+
+// The list is narrower than its columns: the bar below it scrolls rows and captions together,
+// so the end of a long address and, after a caption drag, the codes can be read.
+TEST_F(SearchDlgQtTest, TheHorizontalBarShowsTheEndOfEachAddressAndTheMovedCodes) {
+    WriteFile("posvia.csv", "135-081,서울,강남구,역삼2동,(1∼10)\n"
+                            "135-080,서울,강남구,역삼1동,길게 이어짐\n"
+                            "135-079,서울,강남구,역삼1동,(20∼30)\n");
+    const QRgb selected = qRgb(100, 150, 100);
+    auto dark = [](QRgb p) { return qGray(p) < 110; };
+    auto greenShare = [&](const QImage& image, const QRect& area) {
+        return double(CountPixels(image, area, [&](QRgb p) { return p == selected; })) /
+               std::max(1, area.width() * area.height());
+    };
+    // The rightmost column with text pixels in a row, in viewport coordinates.
+    auto lastText = [&](const QImage& image, int row) {
+        RECT r{LVIR_BOUNDS, 0, 0, 0};
+        SendMessageW(Item(IDC_RESULTS), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r));
+        for (int x = image.width() - 1; x >= 0; --x)
+            if (CountPixels(image, QRect(x, r.top + 1, 1, r.bottom - r.top - 2), dark) > 0)
+                return x;
+        return -1;
+    };
+    auto viewportImage = [&]() {
+        return ListArea()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    auto pageClick = [&](bool right) {
+        QScrollBar* bar = ListArea()->horizontalScrollBar();
+        int x = right ? bar->width() - bar->height() - 4 : bar->height() + 4;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(x, bar->height() / 2));
+    };
+    bool barShown = false;
+    int visible = 0, endBefore = -1, endAfter = -1, scrolled = 0;
+    int order[2] = {-1, -1};
+    int codesBefore = -1, codesAfter = -1;
+    double addressGreen = 0, codeGreen = 0;
+    Run({[&]() { Type(QStringLiteral("역삼")); }, [&]() { Key(Qt::Key_Return); },
+         [&]() { TapList(false, 2); },
+         [&]() {
+             QScrollBar* bar = ListArea()->horizontalScrollBar();
+             barShown = bar->isVisible() && bar->height() == GetSystemMetrics(SM_CYHSCROLL);
+             visible = ListArea()->viewport()->width();
+             endBefore = lastText(viewportImage(), 1);
+             pageClick(true);
+         },
+         [&]() {
+             POINT origin{};
+             SendMessageW(Item(IDC_RESULTS), LVM_GETORIGIN, 0, reinterpret_cast<LPARAM>(&origin));
+             scrolled = int(origin.x);
+             endAfter = lastText(viewportImage(), 1);
+             pageClick(false);
+         },
+         [&]() {
+             // 우편 dropped on the right half of 주소.
+             auto* header = qobject_cast<QHeaderView*>(WidgetOf(Header()));
+             QWidget* w = header->viewport();
+             QPoint from(25, header->height() / 2), to(170, header->height() / 2);
+             QTest::mousePress(w, Qt::LeftButton, {}, from);
+             for (int i = 1; i <= 8; ++i) {
+                 QPoint p = from + (to - from) * i / 8;
+                 QMouseEvent move(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton,
+                                  Qt::LeftButton, Qt::NoModifier);
+                 QApplication::sendEvent(w, &move);
+             }
+             QTest::mouseRelease(w, Qt::LeftButton, {}, to);
+         },
+         [&]() {
+             SendMessageW(Item(IDC_RESULTS), LVM_GETCOLUMNORDERARRAY, 2,
+                          reinterpret_cast<LPARAM>(order));
+             QImage image = viewportImage();
+             RECT r{LVIR_BOUNDS, 0, 0, 0};
+             SendMessageW(Item(IDC_RESULTS), LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+             codesBefore =
+                 CountPixels(image, QRect(visible - 45, r.top + 1, 45, r.bottom - r.top - 2), dark);
+             pageClick(true);
+         },
+         [&]() { TapList(false, 0); },
+         [&]() {
+             QImage image = viewportImage();
+             HWND list = Item(IDC_RESULTS);
+             RECT code{LVIR_LABEL, 0, 0, 0}, address{LVIR_LABEL, 1, 0, 0};
+             SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&code));
+             SendMessageW(list, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&address));
+             int top = int(code.top) + 2, height = int(code.bottom - code.top) - 4;
+             QRect codeCell(int(code.left) + 1, top, int(code.right - code.left) - 2, height);
+             codeCell &= QRect(0, 0, visible, image.height());
+             QRect addressCell(1, top, int(address.right) - 2, height);
+             codesAfter = CountPixels(image, codeCell, [](QRgb p) { return qGray(p) > 200; });
+             codeGreen = greenShare(image, codeCell);
+             addressGreen = greenShare(image, addressCell);
+         }},
+        false);
+    EXPECT_TRUE(barShown);
+    EXPECT_GE(endBefore, visible - 3) << "the address should run past the list's edge";
+    EXPECT_GT(scrolled, 0);
+    EXPECT_GT(endAfter, 0);
+    EXPECT_LT(endAfter, visible - 10) << "the end of the address is not shown";
+    EXPECT_EQ(order[0], 1);
+    EXPECT_EQ(order[1], 0);
+    EXPECT_EQ(codesBefore, 0) << "the moved codes lie right of the list";
+    EXPECT_GT(codesAfter, 5) << "no white code text after scrolling";
+    EXPECT_GT(codeGreen, 0.4);
+    EXPECT_GT(addressGreen, 0.4) << "white text on the row's own colour";
 }
 
 } // namespace
