@@ -1,9 +1,17 @@
 #include "qt/QtComboBox.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QValidator>
+#include <algorithm>
 
 #include "qt/QtConvert.h"
+#include "qt/QtPainterSurface.h"
 #include "qt/QtPeer.h"
 #include "user/ComboBox.h"
 
@@ -23,6 +31,30 @@ class FitValidator : public QValidator {
     HWND m_hwnd;
 };
 
+// The field and the button where the core has them, so the text the core takes is the text
+// the field shows without scrolling.
+class CoreGeometryStyle : public QProxyStyle {
+  public:
+    explicit CoreGeometryStyle(HWND hwnd)
+        : QProxyStyle(QStyleFactory::create(QApplication::style()->name())), m_hwnd(hwnd) {}
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                         const QWidget* widget) const override {
+        if (control == CC_ComboBox && sub == SC_ComboBoxEditField) {
+            RECT edit = ComboEditRect(m_hwnd);
+            // One more column for the caret after the last character.
+            return QRect(int(edit.left), int(edit.top), int(edit.right - edit.left) + 1,
+                         int(edit.bottom - edit.top));
+        }
+        if (control == CC_ComboBox && sub == SC_ComboBoxArrow) {
+            return QtPainterSurface::ToRect(ComboButtonRect(m_hwnd));
+        }
+        return QProxyStyle::subControlRect(control, option, sub, widget);
+    }
+
+  private:
+    HWND m_hwnd;
+};
+
 } // namespace
 
 QtComboBox::QtComboBox(HWND hwnd) : m_hwnd(hwnd) {
@@ -32,6 +64,49 @@ QtComboBox::QtComboBox(HWND hwnd) : m_hwnd(hwnd) {
     setFocusPolicy(Qt::ClickFocus);
     lineEdit()->setFocusPolicy(Qt::ClickFocus);
     lineEdit()->setValidator(new FitValidator(hwnd, this));
+    // Qt picks the item equal to the text when the field loses the focus, also to the list
+    // opening: a combo box selects only what the user chose.
+    QObject::disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
+    // Qt closes its list in ways that pass hidePopup by (Escape, a tap outside).
+    view()->window()->installEventFilter(this);
+    view()->installEventFilter(this);
+    auto* style = new CoreGeometryStyle(hwnd);
+    style->setParent(this);
+    setStyle(style);
+    FitField();
+}
+
+void QtComboBox::FitField() {
+    // Qt's field keeps two pixels each side and room for glyphs that overhang; the core
+    // measures the text alone.
+    QFontMetrics metrics = lineEdit()->fontMetrics();
+    int overhang = std::max(0, -metrics.minLeftBearing()) + std::max(0, -metrics.minRightBearing());
+    lineEdit()->setTextMargins(-2, 0, -2 - overhang, 0);
+}
+
+void QtComboBox::changeEvent(QEvent* event) {
+    QComboBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        FitField();
+}
+
+bool QtComboBox::eventFilter(QObject* watched, QEvent* event) {
+    // F4, Alt+Up and Alt+Down close the open list, as they open it.
+    if (event->type() == QEvent::KeyPress && (watched == view() || watched == view()->window())) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        bool alt = (key->modifiers() & Qt::AltModifier) != 0;
+        if (key->key() == Qt::Key_F4 ||
+            (alt && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down))) {
+            hidePopup();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::Hide && watched == view()->window() && m_popup) {
+        m_popup = false;
+        if (!QtPeer::Quiet())
+            ComboUserDropDown(m_hwnd, false);
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 void QtComboBox::showPopup() {

@@ -15,7 +15,13 @@ class QtComboBox : public QComboBox {
     void showPopup() override;
     void hidePopup() override;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
   private:
+    void FitField();
+
     HWND m_hwnd;
     bool m_popup = false;
 };

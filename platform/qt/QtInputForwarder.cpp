@@ -292,15 +292,22 @@ void QtInputForwarder::PostKey(const QKeyEvent& event, bool press) {
     if (!target) {
         return;
     }
+    // With Alt held a key is a system key: bit 29 of lParam says so.
+    const bool alt = (mods & Qt::AltModifier) != 0 && vk != 0;
+    const LPARAM context = alt ? 0x20000000 : 0;
     if (!press) {
         if (vk) {
-            PostMessageW(target, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001));
+            PostMessageW(target, alt ? WM_SYSKEYUP : WM_KEYUP, vk,
+                         static_cast<LPARAM>(0xC0000001) | context);
         }
         return;
     }
     if (vk) {
-        PostMessageW(target, WM_KEYDOWN, vk,
-                     event.isAutoRepeat() ? static_cast<LPARAM>(0x40000001) : 1);
+        PostMessageW(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk,
+                     (event.isAutoRepeat() ? static_cast<LPARAM>(0x40000001) : 1) | context);
+    }
+    if (alt) {
+        return;
     }
     const QString text = event.text();
     for (QChar c : text) {

@@ -141,8 +141,7 @@ void Paint(HWND hwnd) {
     bool enabled = IsWindowEnabled(hwnd);
     FillRect(hdc, &client, GetSysColorBrush(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
     FrameRect(hdc, &client, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    RECT button{client.right - 1 - kButtonWidth, client.top + 1, client.right - 1,
-                client.bottom - 1};
+    RECT button = ComboButtonRect(hwnd);
     FillRect(hdc, &button, GetSysColorBrush(COLOR_BTNFACE));
     int cx = (button.left + button.right) / 2, cy = (button.top + button.bottom) / 2;
     for (int i = 0; i < 4; ++i) {
@@ -173,6 +172,12 @@ RECT ComboEditRect(HWND hwnd) {
     GetClientRect(hwnd, &client);
     return {client.left + 3, client.top + 1,
             std::max(client.left + 3, client.right - 2 - kButtonWidth), client.bottom - 1};
+}
+
+RECT ComboButtonRect(HWND hwnd) {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    return {client.right - 1 - kButtonWidth, client.top + 1, client.right - 1, client.bottom - 1};
 }
 
 int ComboDroppedHeight(HWND hwnd) {
@@ -406,15 +411,20 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         default:
             return 0;
         }
+    case WM_SYSKEYDOWN:
+        // Alt+Down and Alt+Up open and close the list, as F4 does.
+        if (wParam == VK_DOWN || wParam == VK_UP) {
+            SetDropped(hwnd, *st, !st->dropped);
+            return 0;
+        }
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
     case WM_CHAR:
         if (wParam == VK_BACK || wParam >= 0x20)
             TypeChar(hwnd, *st, char16_t(wParam));
         return 0;
     case WM_LBUTTONDOWN: {
         SetFocus(hwnd);
-        RECT client;
-        GetClientRect(hwnd, &client);
-        if (GET_X_LPARAM(lParam) >= client.right - 1 - kButtonWidth)
+        if (GET_X_LPARAM(lParam) >= ComboButtonRect(hwnd).left)
             if (ComboState* again = StateOf(hwnd))
                 SetDropped(hwnd, *again, !again->dropped);
         return 0;

@@ -36,6 +36,8 @@ struct ComboState : WindowExtra {
 std::vector<std::u16string> ComboItems(HWND hwnd);
 // The rectangle the edit field's text lies in, client coordinates.
 RECT ComboEditRect(HWND hwnd);
+// The drop-down button, client coordinates.
+RECT ComboButtonRect(HWND hwnd);
 // Height of the list when dropped, below the edit field.
 int ComboDroppedHeight(HWND hwnd);
 // Whether the edit field takes this text: within the text limit, and unless the combo box has

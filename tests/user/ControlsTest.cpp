@@ -157,6 +157,38 @@ TEST_F(ControlsTest, ComboFocusDropDownAndSelectionNotifications) {
     EXPECT_FALSE(SendMessageW(combo, WM_GETDLGCODE, VK_RETURN, LPARAM(&enter)) & DLGC_WANTALLKEYS);
 }
 
+// F4, Alt+Down and Alt+Up open and close the list; Escape closes it and stays with the box.
+TEST_F(ControlsTest, ComboKeysToggleTheList) {
+    HWND combo = Control(u"ComboBox", CBS_DROPDOWN | WS_TABSTOP, 1000, u"", 108, 110);
+    SendMessageW(combo, CB_ADDSTRING, 0, LPARAM(u"a"));
+    SetFocus(combo);
+    Log().clear();
+    struct Case {
+        UINT msg;
+        WPARAM key;
+        bool dropped;
+    };
+    const Case cases[] = {
+        {WM_SYSKEYDOWN, VK_DOWN, true}, {WM_SYSKEYDOWN, VK_UP, false},
+        {WM_KEYDOWN, VK_F4, true},      {WM_KEYDOWN, VK_F4, false},
+        {WM_SYSKEYDOWN, VK_UP, true},   {WM_KEYDOWN, VK_ESCAPE, false},
+    };
+    for (const Case& c : cases) {
+        SendMessageW(combo, c.msg, c.key, c.msg == WM_SYSKEYDOWN ? 0x20000001 : 1);
+        EXPECT_EQ(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0, c.dropped)
+            << static_cast<int>(&c - cases);
+    }
+    EXPECT_EQ(Log(), Commands({{1000, CBN_DROPDOWN},
+                               {1000, CBN_CLOSEUP},
+                               {1000, CBN_DROPDOWN},
+                               {1000, CBN_CLOSEUP},
+                               {1000, CBN_DROPDOWN},
+                               {1000, CBN_CLOSEUP}}));
+    // Alt with another key is not the combo box's.
+    SendMessageW(combo, WM_SYSKEYDOWN, 'A', 0x20000001);
+    EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+}
+
 TEST_F(ControlsTest, ComboEditTakesNoMoreThanFitsItsWidth) {
     // System font, 12 pixels: Latin letters 6 wide, Hangul 12. The edit field is the width
     // less the frame, the margin and the 13-pixel button.

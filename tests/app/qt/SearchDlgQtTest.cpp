@@ -33,6 +33,7 @@
 #include "res/resource.h"
 #include "shell/Shell.h"
 #include "support/LineByLineSearch.h"
+#include "user/ComboBox.h"
 #include "user/WindowCore.h"
 
 namespace fs = std::filesystem;
@@ -661,6 +662,98 @@ TEST_F(SearchDlgQtTest, TheHorizontalBarShowsTheEndOfEachAddressAndTheMovedCodes
     EXPECT_GT(codesAfter, 5) << "no white code text after scrolling";
     EXPECT_GT(codeGreen, 0.4);
     EXPECT_GT(addressGreen, 0.4) << "white text on the row's own colour";
+}
+
+} // namespace
+
+namespace {
+
+class ComboQtTest : public SearchDlgQtTest {
+  protected:
+    QComboBox* Combo() const { return qobject_cast<QComboBox*>(WidgetOf(Item(IDC_DONG))); }
+    bool Dropped() const { return SendMessageW(Item(IDC_DONG), CB_GETDROPPEDSTATE, 0, 0) != 0; }
+    bool PopupUp() const {
+        QWidget* popup = QApplication::activePopupWidget();
+        return popup && popup->isVisible();
+    }
+    void TapArrow() {
+        QComboBox* combo = Combo();
+        QTest::mouseClick(combo, Qt::LeftButton, {},
+                          QPoint(combo->width() - 6, combo->height() / 2));
+    }
+    void Keys(Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+        QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                            : QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, key, mods);
+    }
+};
+
+TEST_F(ComboQtTest, TheFirstTapOnTheArrowOpensTheListAlsoRightAfterASearch) {
+    WriteFile("posvialist.txt", "역삼\n을지로\n");
+    struct Case {
+        const char* name;
+        bool byButton;
+    };
+    for (const Case& c : {Case{"Enter", false}, Case{"the search button", true}}) {
+        SCOPED_TRACE(c.name);
+        bool open = false, dropped = false;
+        Run({[&]() { Type(QStringLiteral("역삼")); },
+             [&]() { c.byButton ? TapSearch() : Key(Qt::Key_Return); }, [&]() { TapArrow(); },
+             [&]() {
+                 open = PopupUp();
+                 dropped = Dropped();
+                 if (open)
+                     Keys(Qt::Key_Escape);
+             }},
+            false);
+        EXPECT_TRUE(open);
+        EXPECT_TRUE(dropped);
+    }
+}
+
+TEST_F(ComboQtTest, AltArrowsAndF4ToggleTheListAndEscapeClosesOnlyTheList) {
+    WriteFile("posvialist.txt", "역삼\n을지로\n");
+    std::vector<std::pair<bool, bool>> states; // popup shown, core dropped
+    bool dialogAfterEscape = false;
+    auto note = [&]() { states.emplace_back(PopupUp(), Dropped()); };
+    Run({[&]() { Keys(Qt::Key_Down, Qt::AltModifier); }, note,
+         [&]() { Keys(Qt::Key_Up, Qt::AltModifier); }, note, [&]() { Keys(Qt::Key_F4); }, note,
+         [&]() { Keys(Qt::Key_F4); }, note, [&]() { Keys(Qt::Key_Down, Qt::AltModifier); }, note,
+         [&]() { Keys(Qt::Key_Escape); }, note,
+         [&]() { dialogAfterEscape = IsWindow(hDlg) && IsWindowVisible(hDlg); }},
+        false);
+    const std::vector<std::pair<bool, bool>> expected = {
+        {true, true}, {false, false}, {true, true}, {false, false}, {true, true}, {false, false},
+    };
+    EXPECT_EQ(states, expected);
+    EXPECT_TRUE(dialogAfterEscape) << "Escape with the list open closed the dialog";
+}
+
+TEST_F(ComboQtTest, TheFieldRefusesTheCharacterThatWouldNotFit) {
+    QString text;
+    bool fitsAll = false, refusesMore = false;
+    int cursorX = -1, textWidth = -1, fieldWidth = -1;
+    Run({[&]() { Type(QString(40, QChar(u'가'))); },
+         [&]() {
+             QLineEdit* edit = Edit();
+             text = edit->text();
+             std::u16string core = TextOf(Item(IDC_DONG));
+             fitsAll = ce::ComboAcceptsEditText(Item(IDC_DONG), core);
+             refusesMore = !ce::ComboAcceptsEditText(Item(IDC_DONG), core + u"가");
+             textWidth = edit->fontMetrics().horizontalAdvance(text);
+             cursorX = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+             RECT field = ce::ComboEditRect(Item(IDC_DONG));
+             fieldWidth = int(field.right - field.left);
+         }},
+        false);
+    EXPECT_GT(text.size(), 3);
+    EXPECT_LT(text.size(), 40);
+    EXPECT_TRUE(fitsAll);
+    EXPECT_TRUE(refusesMore);
+    EXPECT_LE(textWidth, fieldWidth);
+    // Not scrolled: the caret stands at the end of the whole text.
+    EXPECT_GE(cursorX, textWidth - 1);
 }
 
 } // namespace
