@@ -6,6 +6,7 @@
 #include "qt/QtConvert.h"
 #include "qt/QtDriver.h"
 #include "qt/QtFontCache.h"
+#include "qt/QtPushButton.h"
 #include "user/WinUser.h"
 
 namespace ce {
@@ -21,7 +22,7 @@ QWidget* QtButtonPeer::MakeWidget() {
         box->setFocusPolicy(Qt::NoFocus);
         return box;
     }
-    auto* button = new QPushButton();
+    auto* button = new QtPushButton(Hwnd());
     // The core moves the focus and runs the dialog keys.
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoDefault(false);

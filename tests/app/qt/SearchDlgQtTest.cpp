@@ -757,3 +757,52 @@ TEST_F(ComboQtTest, TheFieldRefusesTheCharacterThatWouldNotFit) {
 }
 
 } // namespace
+
+namespace {
+
+// What the user sees of the focus: the button's focus rectangle, the field's caret.
+TEST_F(SearchDlgQtTest, TheFocusShowsOnTheButtonAndStaysInTheFieldAfterAPanelTap) {
+    QImage unfocused, focused;
+    bool buttonFocus = false, fieldFocus = false, fieldLook = false;
+    auto grabButton = [&]() {
+        return WidgetOf(Item(IDC_SEARCH))->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    Run({[&]() { unfocused = grabButton(); }, [&]() { Key(Qt::Key_Tab); },
+         [&]() {
+             buttonFocus = GetFocus() == Item(IDC_SEARCH);
+             focused = grabButton();
+             Key(Qt::Key_Tab);
+             Key(Qt::Key_Tab);
+         },
+         [&]() {
+             // A tap on the input panel's first key, away from any field.
+             const std::vector<ce::SipKey> keys = ce::ShellSipKeys();
+             ASSERT_FALSE(keys.empty());
+             QWidget* panel = WidgetOf(ce::ShellInputPanel());
+             ASSERT_NE(panel, nullptr);
+             RECT r = keys.front().rect;
+             QTest::mouseClick(panel, Qt::LeftButton, {},
+                               QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+         },
+         [&]() {
+             fieldFocus = GetFocus() == Item(IDC_DONG);
+             fieldLook = Edit()->hasFocus() && Edit()->window()->isActiveWindow();
+         }},
+        false);
+    EXPECT_TRUE(buttonFocus);
+    ASSERT_EQ(focused.size(), unfocused.size());
+    // The focus rectangle lies inside; the default button's heavy frame is the same.
+    int inside = 0, frame = 0;
+    for (int y = 0; y < focused.height(); ++y)
+        for (int x = 0; x < focused.width(); ++x)
+            if (focused.pixel(x, y) != unfocused.pixel(x, y)) {
+                bool edge = x < 2 || y < 2 || x >= focused.width() - 2 || y >= focused.height() - 2;
+                ++(edge ? frame : inside);
+            }
+    EXPECT_GT(inside, 10) << "no focus rectangle on the focused button";
+    EXPECT_EQ(frame, 0) << "the default button's frame changed with the focus";
+    EXPECT_TRUE(fieldFocus);
+    EXPECT_TRUE(fieldLook) << "the field lost its caret to the panel tap";
+}
+
+} // namespace
