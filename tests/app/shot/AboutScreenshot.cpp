@@ -1,6 +1,7 @@
 // Opens the main dialog with a search's results and the About box over it (or, with the mode
 // "results", the results alone; with "keys", DONG is the input panel's keys to tap, and Enter
-// then searches; with "menu", the copy menu of the third row), then grabs the X screen, popups
+// then searches; with "menu", the copy menu of the third row; with "scrolled", the third row
+// tapped and the list scrolled sideways), then grabs the X screen, popups
 // included, into the file named by the first argument. Run it under Xvfb
 // (take-about-screenshot.sh).
 #include <QApplication>
@@ -50,7 +51,7 @@ void TapKey(const std::u16string& label) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.png [DONG [results|keys|menu]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT.png [DONG [results|keys|menu|scrolled]]\n", argv[0]);
         return 2;
     }
     const QString output = QString::fromLocal8Bit(argv[1]);
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     const bool byKeys = mode == "keys";
     const bool resultsOnly = mode == "results" || byKeys;
     const bool menu = mode == "menu";
+    const bool scrolled = mode == "scrolled";
     QApplication qapp(argc, argv);
     ce::QtDriver driver;
     ce::SetDriver(&driver);
@@ -71,7 +73,7 @@ int main(int argc, char** argv) {
     int status = 1;
     std::function<void()> shoot = [&] {
         HWND box = FindAboutBox(dlg.m_hWnd);
-        if (!box && !resultsOnly && !menu) {
+        if (!box && !resultsOnly && !menu && !scrolled) {
             dlg.EndDialog(IDCANCEL);
             return;
         }
@@ -109,6 +111,22 @@ int main(int argc, char** argv) {
                 SendMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, at);
                 SendMessageW(list, WM_RBUTTONUP, 0, at);
                 dlg.EndDialog(IDCANCEL);
+                return;
+            }
+            if (scrolled) {
+                // A tap on the third row lowers the input panel; the list then scrolls
+                // partway toward the ends of the addresses.
+                HWND list = GetDlgItem(dlg.m_hWnd, IDC_RESULTS);
+                RECT row{LVIR_BOUNDS, 0, 0, 0};
+                SendMessageW(list, LVM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&row));
+                LPARAM at = MAKELPARAM(60, static_cast<WORD>((row.top + row.bottom) / 2));
+                SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+                SendMessageW(list, WM_LBUTTONUP, 0, at);
+                SendMessageW(list, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 30), 0);
+                QTimer::singleShot(500, [&] {
+                    shoot();
+                    dlg.EndDialog(IDCANCEL);
+                });
                 return;
             }
             if (resultsOnly) {
