@@ -19,10 +19,26 @@ std::u16string FromAscii(const char* s, std::size_t n) {
 }
 
 // A numeric conversion through snprintf with the same flags, width and precision.
+// One C conversion of a number, whatever its length (a %f of 1e308 runs past 300 digits).
+template <typename T> std::u16string PrintAscii(const std::string& conversion, T value) {
+    char small[128];
+    int n = std::snprintf(small, sizeof small, conversion.c_str(), value);
+    if (n < 0) {
+        return {};
+    }
+    if (static_cast<std::size_t>(n) < sizeof small) {
+        return FromAscii(small, static_cast<std::size_t>(n));
+    }
+    std::string large(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(large.data(), large.size(), conversion.c_str(), value);
+    return FromAscii(large.data(), static_cast<std::size_t>(n));
+}
+
+// Widths and precisions above this make Format fail rather than ask for gigabytes.
+constexpr long long kFormatFieldLimit = 4096;
+
 std::u16string FormatNumber(const std::string& conversion, char type, const ce::FormatArg* arg) {
-    char buf[512];
     std::string f = "%" + conversion;
-    int n = 0;
     long long iv = 0;
     unsigned long long uv = 0;
     double dv = 0;
@@ -56,29 +72,21 @@ std::u16string FormatNumber(const std::string& conversion, char type, const ce::
     case 'd':
     case 'i':
         f += "lld";
-        n = std::snprintf(buf, sizeof buf, f.c_str(), iv);
-        break;
+        return PrintAscii(f, iv);
     case 'u':
     case 'x':
     case 'X':
     case 'o':
         f += "ll";
         f += type;
-        n = std::snprintf(buf, sizeof buf, f.c_str(), uv);
-        break;
+        return PrintAscii(f, uv);
     case 'p':
         f += "llX";
-        n = std::snprintf(buf, sizeof buf, f.c_str(), uv);
-        break;
+        return PrintAscii(f, uv);
     default:
         f += type;
-        n = std::snprintf(buf, sizeof buf, f.c_str(), dv);
-        break;
+        return PrintAscii(f, dv);
     }
-    if (n < 0) {
-        return {};
-    }
-    return FromAscii(buf, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buf - 1));
 }
 
 void Pad(std::u16string& out, const std::u16string& piece, int width, bool left) {
@@ -165,7 +173,7 @@ void CString::FormatArgs(LPCTSTR format, std::initializer_list<ce::FormatArg> ar
     const ce::FormatArg* next = args.begin();
     const ce::FormatArg* end = args.end();
     auto take = [&]() -> const ce::FormatArg* { return next != end ? next++ : nullptr; };
-    auto takeInt = [&]() -> int {
+    auto takeInt = [&]() -> long long {
         const ce::FormatArg* a = take();
         if (!a) {
             return 0;
@@ -197,7 +205,7 @@ void CString::FormatArgs(LPCTSTR format, std::initializer_list<ce::FormatArg> ar
             left = left || *p == u'-';
             conversion.push_back(static_cast<char>(*p++));
         }
-        int width = 0;
+        long long width = 0;
         if (*p == u'*') {
             width = takeInt();
             if (width < 0) {
@@ -207,22 +215,28 @@ void CString::FormatArgs(LPCTSTR format, std::initializer_list<ce::FormatArg> ar
             }
             ++p;
         } else {
-            while (*p >= u'0' && *p <= u'9') {
-                width = std::min(width * 10 + (*p++ - u'0'), 4096);
+            while (*p >= u'0' && *p <= u'9' && width <= kFormatFieldLimit) {
+                width = width * 10 + (*p++ - u'0');
             }
         }
-        int precision = -1;
+        long long precision = -1;
         if (*p == u'.') {
             ++p;
             precision = 0;
             if (*p == u'*') {
-                precision = takeInt();
+                // A negative precision is taken as none, as printf takes it.
+                precision = std::max(takeInt(), -1LL);
                 ++p;
             } else {
-                while (*p >= u'0' && *p <= u'9') {
-                    precision = std::min(precision * 10 + (*p++ - u'0'), 4096);
+                while (*p >= u'0' && *p <= u'9' && precision <= kFormatFieldLimit) {
+                    precision = precision * 10 + (*p++ - u'0');
                 }
             }
+        }
+        if (width > kFormatFieldLimit || precision > kFormatFieldLimit) {
+            // Nothing of such a result could be trusted: it is the empty text.
+            m_data.clear();
+            return;
         }
         if (width > 0) {
             conversion += std::to_string(width);
@@ -261,7 +275,7 @@ void CString::FormatArgs(LPCTSTR format, std::initializer_list<ce::FormatArg> ar
             if (precision >= 0 && static_cast<std::size_t>(precision) < text.size()) {
                 text.resize(static_cast<std::size_t>(precision));
             }
-            Pad(out, text, width, left);
+            Pad(out, text, static_cast<int>(width), left);
             break;
         }
         case u'c':
@@ -273,7 +287,7 @@ void CString::FormatArgs(LPCTSTR format, std::initializer_list<ce::FormatArg> ar
             } else if (a && a->kind == ce::FormatArg::kUInt) {
                 ch = static_cast<WCHAR>(a->u);
             }
-            Pad(out, std::u16string(1, ch), width, left);
+            Pad(out, std::u16string(1, ch), static_cast<int>(width), left);
             break;
         }
         case u'd':

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,7 @@
 #include "crt/TextFileScanner.h"
 #include "crt/WCrt.h"
 #include "kernel/CePath.h"
+#include "kernel/Utf.h"
 #include "kernel/WinBase.h"
 
 namespace {
@@ -254,6 +256,43 @@ TEST(TextStream, ForeignStreamsReadAsUtf8) {
     ASSERT_NE(fgetws(buffer, 3, f), nullptr);
     EXPECT_EQ(std::u16string(buffer), u"\U0001F600");
     std::fclose(f);
+}
+
+// Bad bytes of any length, read with small counts, never write past the count and read as
+// the whole decode does: one U+FFFD for each ill-formed piece.
+TEST(TextStream, ForeignStreamsStayInsideTheBuffer) {
+    const std::string inputs[] = {
+        "\xF8\x80\x80\x80",     "\xE0\x80\x80x",          "a\xF0\x9F\x98",
+        "\xED\xA0\x80\xC0\xAF", "\xF4\x90\x80\x80\n\xFF", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80",
+    };
+    for (const std::string& bytes : inputs) {
+        std::u16string whole;
+        ce::DecodeUtf8(bytes, whole, true, false);
+        for (int count : {2, 3, 4, 81}) {
+            std::string copy = bytes;
+            FILE* f = fmemopen(copy.data(), copy.size(), "r");
+            ASSERT_NE(f, nullptr);
+            std::u16string read;
+            std::vector<char16_t> buffer(static_cast<std::size_t>(count) + 8, kUnset);
+            while (fgetws(buffer.data(), count, f)) {
+                for (std::size_t i = static_cast<std::size_t>(count); i < buffer.size(); ++i) {
+                    ASSERT_EQ(buffer[i], kUnset) << "count " << count;
+                }
+                read += buffer.data();
+                std::fill(buffer.begin(), buffer.end(), kUnset);
+            }
+            std::fclose(f);
+            if (count == 2) {
+                // One unit at a time: a character outside the BMP cannot come through.
+                EXPECT_EQ(read.size(),
+                          whole.size() - std::count_if(whole.begin(), whole.end(), [](char16_t u) {
+                              return u >= 0xDC00 && u <= 0xDFFF;
+                          }));
+            } else {
+                EXPECT_EQ(read, whole) << "count " << count;
+            }
+        }
+    }
 }
 
 } // namespace

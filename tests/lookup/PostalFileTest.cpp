@@ -262,8 +262,9 @@ TEST(BadInput, MegabyteLineNulsAndOddUtf16) {
     EXPECT_EQ(outcome.rows.front(), (Row{u"135-001", u"서울 강남구 역삼동 135-002"}));
     EXPECT_EQ(outcome.rows.back(), (Row{u"135-003", u"서울 강남구 역삼동 "}));
 
-    dir.Write("nul.csv",
-              std::string("135-004,서울,강남구,역\0삼,\n135-005,서울,강남구,역삼,\0\n", 72));
+    // The literal's own size, NULs included, and not a byte after it.
+    constexpr char kNulLines[] = "135-004,서울,강남구,역\0삼,\n135-005,서울,강남구,역삼,\0\n";
+    dir.Write("nul.csv", std::string(kNulLines, sizeof kNulLines - 1));
     outcome = BothWays(dir.CePath("nul.csv"), u"역삼");
     EXPECT_EQ(outcome.rows, (std::vector<Row>{{u"135-005", u"서울 강남구 역삼"}}));
 
