@@ -1,10 +1,19 @@
 # Set-up, build, run and test on Debian 12. Everything the build needs is installed here.
 BUILD ?= build
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-	qt6-base-dev libgl-dev fonts-noto-cjk fonts-liberation2 fontconfig xvfb ripgrep hyperfine
+	qt6-base-dev libgl-dev fonts-noto-cjk fonts-liberation2 fontconfig xvfb ripgrep hyperfine \
+	clang libclang-rt-14-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test bench clean
+# The checking builds of CI, each in its own folder.
+RELEASE_BUILD ?= build-release
+SANITIZE_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+export ASAN_OPTIONS ?= detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
+export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
+
+.PHONY: all deps configure build run test bench clean release sanitize fuzz
 
 all: build
 
@@ -34,5 +43,26 @@ test: build
 bench: build
 	bench/run-all.sh $(BUILD)
 
+# Optimised as shipped: compiles warning-free and passes the same tests.
+release: deps
+	cmake -S . -B $(RELEASE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(RELEASE_BUILD)
+	cd $(RELEASE_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$$(nproc)
+
+# Every test with AddressSanitizer and UndefinedBehaviorSanitizer; any report fails it.
+sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DPOSVIA_SANITIZE=address,undefined
+	cmake --build $(SANITIZE_BUILD)
+	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$$(nproc)
+
+# The libFuzzer targets for FUZZ_SECONDS each, all at once.
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_COMPILER=clang++ -DPOSVIA_FUZZ=ON \
+		-DPOSVIA_SANITIZE=fuzzer-no-link,address,undefined
+	cmake --build $(FUZZ_BUILD) --target fuzz
+	tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(RELEASE_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

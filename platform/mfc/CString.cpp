@@ -242,7 +242,8 @@ void CString::FormatArgs(LPCTSTR format, std::initializer_list<ce::FormatArg> ar
             conversion += std::to_string(width);
         }
         if (precision >= 0) {
-            conversion += "." + std::to_string(precision);
+            conversion += '.';
+            conversion += std::to_string(precision);
         }
         // Length modifiers do not matter: every argument arrives at its full width.
         while (*p == u'h' || *p == u'l' || *p == u'L' || *p == u'z' || *p == u'j' || *p == u't' ||

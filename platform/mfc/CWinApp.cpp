@@ -21,12 +21,8 @@ CWinApp::CWinApp(LPCTSTR appName) {
 CWinApp::~CWinApp() {
     if (g_app == this)
         g_app = nullptr;
-    // The one-copy mutex is held until the process ends; at exit the kernel's tables may be
-    // gone already.
-    if (m_pInstance) {
-        m_pInstance->StopListening();
-        (void)m_pInstance.release();
-    }
+    // theApp goes at exit: the one-copy mutex is held until then.
+    m_pInstance.reset();
 }
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)

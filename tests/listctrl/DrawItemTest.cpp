@@ -39,8 +39,13 @@ bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 std::string Show(const RECT& r) {
-    return "{" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
-           std::to_string(r.right) + "," + std::to_string(r.bottom) + "}";
+    std::string s(1, '{');
+    for (LONG v : {r.left, r.top, r.right, r.bottom}) {
+        s += std::to_string(v);
+        s += ',';
+    }
+    s.back() = '}';
+    return s;
 }
 #define EXPECT_RECT(a, b) EXPECT_TRUE(SameRect((a), (b))) << Show(a) << " vs " << Show(b)
 

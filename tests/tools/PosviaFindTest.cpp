@@ -34,9 +34,13 @@ Result RunTool(const std::vector<std::string>& args, const std::string& tool = k
     test::TempDir scratch;
     std::string command = "cd " + Quote(cwd) + " && " + Quote(tool);
     for (const auto& a : args) {
-        command += " " + Quote(a);
+        command += ' ';
+        command += Quote(a);
     }
-    command += " >" + Quote(scratch.Path("out")) + " 2>" + Quote(scratch.Path("err"));
+    command += " >";
+    command += Quote(scratch.Path("out"));
+    command += " 2>";
+    command += Quote(scratch.Path("err"));
     int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, test::ReadBytes(scratch.Path("out")),
             test::ReadBytes(scratch.Path("err"))};
