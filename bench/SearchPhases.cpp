@@ -8,11 +8,12 @@
 #include <string>
 
 #include "Windows.h"
-#include "crt/TextFileScanner.h"
-#include "driver/NullDriver.h"
 #include "kernel/CePath.h"
 #include "lookup/CPostalFile.h"
+#include "lookup/CPostalScanner.h"
 #include "mfc/CListCtrl.h"
+#include "null/NullDriver.h"
+#include "tests/support/LineByLineSearch.h"
 
 namespace {
 
@@ -37,6 +38,12 @@ struct List {
     ~List() { ctrl.DestroyWindow(); }
 };
 
+// Rows of the scan alone, without a list view.
+struct CountRows : CPostalScanner::CRowSink {
+    std::size_t rows = 0;
+    void OnRow(const CString&, const CString&) override { ++rows; }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -50,10 +57,10 @@ int main(int argc, char** argv) {
     InitCommonControls();
     ce::NullDriver::Instance().SetMessageBoxSink([](const ce::MessageBoxCall&) {});
 
-    std::size_t lines = 0;
+    CountRows counted;
     double scan = BestOf(runs, [&] {
-        lines = 0;
-        ce::TextFileScanner::Scan(path.c_str(), query, [&](std::u16string_view) { ++lines; });
+        counted.rows = 0;
+        CPostalScanner(query.c_str()).Scan(path.c_str(), counted);
     });
     int rows = 0;
     double search = BestOf(runs, [&] {
@@ -63,7 +70,7 @@ int main(int argc, char** argv) {
     });
     double byLine = BestOf(runs, [&] {
         List list;
-        CPostalFile(path.c_str()).SearchByLine(list.ctrl, query.c_str());
+        test::SearchByLine(list.ctrl, path.c_str(), query.c_str());
     });
     List filled;
     CPostalFile(path.c_str()).Search(filled.ctrl, query.c_str());
@@ -84,9 +91,9 @@ int main(int argc, char** argv) {
             std::abort();
         }
     });
-    std::printf("phases for %s, %s: %zu candidate lines, %d rows; best of %d runs, ms\n", argv[1],
-                argv[2], lines, rows, runs);
-    std::printf("%9.2f  scan: read, check, find and decode the candidate lines\n", scan);
+    std::printf("phases for %s, %s: %zu rows scanned, %d rows listed; best of %d runs, ms\n",
+                argv[1], argv[2], counted.rows, rows, runs);
+    std::printf("%9.2f  scan: read, check, find, decode and parse, rows to a counter\n", scan);
     std::printf("%9.2f  Search: scan, parse, insert the rows into the list view\n", search);
     std::printf("%9.2f  SearchByLine: the same with fgetws, line buffer by line buffer\n", byLine);
     std::printf("%9.2f  list view alone: InsertItem and SetItemText for as many rows\n", insert);

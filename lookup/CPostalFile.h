@@ -13,13 +13,6 @@ class CPostalFile {
     // FALSE, after a message box, when the file cannot be opened or nothing matched.
     BOOL Search(CListCtrl& list, LPCTSTR query);
 
-    // The same search read with fgetws one line buffer at a time; Search gives its rows.
-    BOOL SearchByLine(CListCtrl& list, LPCTSTR query);
-
   protected:
     CString m_strPath;
-
-  private:
-    void ShowOpenError() const;
-    static void ShowNoMatch();
 };

@@ -9,12 +9,12 @@
 
 #include "Windows.h"
 #include "commctrl/ListViewCore.h"
-#include "driver/NullDriver.h"
 #include "kernel/CePath.h"
 #include "kernel/Utf.h"
 #include "lookup/AppDirectory.h"
 #include "lookup/CPostalFile.h"
 #include "mfc/CListCtrl.h"
+#include "null/NullDriver.h"
 
 namespace {
 

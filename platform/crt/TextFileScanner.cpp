@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <memory>
-#include <optional>
 #include <string>
 #include <unistd.h>
 
-#include "crt/ByteSearch.h"
 #include "crt/FileAccess.h"
+#include "crt/LineFinder.h"
 #include "crt/TextDecoder.h"
 #include "kernel/Utf.h"
 
@@ -81,19 +79,9 @@ class ByteSource {
     std::size_t m_pos = 0;
 };
 
-// Whether a needle can be looked for in the encoded bytes; else every line is decoded.
-bool SearchableNeedle(std::u16string_view needle) {
-    for (char16_t c : needle) {
-        if (c == u'\n' || c == u'\r' || c == kReplacementChar) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Lines of a buffer of bytes or UTF-16 units: either the ones the needle occurs in or all.
-template <typename Char, typename Finder, typename OnLine>
-std::size_t ForEachLine(const Char* data, std::size_t size, bool atEnd, const Finder* find,
+// Lines of a buffer of bytes or UTF-16 units: either the ones the finder finds or all.
+template <typename Char, typename OnLine>
+std::size_t ForEachLine(const Char* data, std::size_t size, bool atEnd, const LineFinder* finder,
                         OnLine&& onLine) {
     const Char* end = data + size;
     const Char* limit = end;
@@ -107,8 +95,8 @@ std::size_t ForEachLine(const Char* data, std::size_t size, bool atEnd, const Fi
     while (p < limit) {
         const Char* start = p;
         const Char* hit = p;
-        if (find) {
-            hit = (*find)(p, limit);
+        if (finder) {
+            hit = finder->Find(p, limit);
             if (!hit) {
                 break;
             }
@@ -144,8 +132,8 @@ void Deliver(std::u16string& line, const TextFileScanner::LineSink& sink) {
 
 class LineScan {
   public:
-    LineScan(int fd, std::u16string_view needle, const TextFileScanner::LineSink& sink)
-        : m_source(fd), m_needle(needle), m_sink(sink) {}
+    LineScan(int fd, LineFinder* finder, const TextFileScanner::LineSink& sink)
+        : m_source(fd), m_finder(finder), m_sink(sink) {}
 
     bool Run() {
         if (m_source.Error()) {
@@ -201,6 +189,12 @@ class LineScan {
 
     enum class Outcome { Done, NotUtf8, Rescan };
 
+    // The finder for one pass in the decoder's encoding, or nullptr when every line is wanted.
+    const LineFinder* Prepared(TextDecoder& decoder) {
+        std::string_view sample(m_buffer.data(), std::min<std::size_t>(m_filled, 1 << 16));
+        return m_finder && m_finder->Prepare(decoder, sample) ? m_finder : nullptr;
+    }
+
     void Restart() {
         m_source.Rewind();
         m_filled = m_source.Read(m_buffer.data(), m_buffer.size());
@@ -213,12 +207,7 @@ class LineScan {
     // UTF-8.
     Outcome Bytes(TextEncoding encoding, bool tentative) {
         TextDecoder decoder(encoding);
-        std::optional<ByteSearch> search;
-        std::string encoded;
-        if (!m_needle.empty() && SearchableNeedle(m_needle) && decoder.Encode(m_needle, encoded)) {
-            search.emplace(encoded, m_buffer.data(), std::min<std::size_t>(m_filled, 1 << 16));
-        }
-        auto find = [&](const char* from, const char* to) { return search->Find(from, to); };
+        const LineFinder* finder = Prepared(decoder);
         Utf8Validator validator;
         // Held lines each end in their LF but for the file's last line, so they split again.
         std::string held;
@@ -249,8 +238,7 @@ class LineScan {
             }
             std::size_t used = m_filled;
             if (holding || !tentative) {
-                used = ForEachLine<char>(m_buffer.data(), m_filled, m_atEnd,
-                                         search ? &find : nullptr, onLine);
+                used = ForEachLine<char>(m_buffer.data(), m_filled, m_atEnd, finder, onLine);
             }
             if (m_atEnd && used == m_filled) {
                 break;
@@ -282,14 +270,8 @@ class LineScan {
     // UTF-16: the whole text is decoded to units and searched as such.
     void Units(TextEncoding encoding) {
         TextDecoder decoder(encoding);
+        const LineFinder* finder = Prepared(decoder);
         std::u16string text;
-        std::u16string_view needle = m_needle;
-        bool all = needle.empty() || !SearchableNeedle(needle);
-        auto find = [&](const char16_t* from, const char16_t* to) -> const char16_t* {
-            std::u16string_view hay(from, static_cast<std::size_t>(to - from));
-            std::size_t at = hay.find(needle);
-            return at == std::u16string_view::npos ? nullptr : from + at;
-        };
         std::u16string line;
         auto onLine = [&](const char16_t* s, std::size_t n) {
             line.assign(s, n);
@@ -298,8 +280,8 @@ class LineScan {
         for (;;) {
             std::size_t used =
                 decoder.Decode(std::string_view(m_buffer.data(), m_filled), text, m_atEnd);
-            std::size_t done = ForEachLine<char16_t>(text.data(), text.size(), m_atEnd,
-                                                     all ? nullptr : &find, onLine);
+            std::size_t done =
+                ForEachLine<char16_t>(text.data(), text.size(), m_atEnd, finder, onLine);
             text.erase(0, done);
             if (m_atEnd) {
                 break;
@@ -309,7 +291,7 @@ class LineScan {
     }
 
     ByteSource m_source;
-    std::u16string_view m_needle;
+    LineFinder* m_finder;
     const TextFileScanner::LineSink& m_sink;
     std::string m_buffer;
     std::size_t m_filled = 0;
@@ -318,12 +300,12 @@ class LineScan {
 
 } // namespace
 
-bool TextFileScanner::Scan(const WCHAR* cePath, std::u16string_view needle, const LineSink& sink) {
+bool TextFileScanner::Scan(const WCHAR* cePath, LineFinder* finder, const LineSink& sink) {
     int fd = OpenForReading(cePath);
     if (fd < 0) {
         return false;
     }
-    LineScan scan(fd, needle, sink);
+    LineScan scan(fd, finder, sink);
     return scan.Run();
 }
 

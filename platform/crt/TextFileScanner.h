@@ -1,5 +1,4 @@
-// Finds the lines of a text file that hold a text, reading it in large blocks and decoding only
-// the lines where the encoded text occurs.
+// Reads a text file in large blocks and decodes only the lines that a finder picks.
 #pragma once
 
 #include <functional>
@@ -9,15 +8,17 @@
 
 namespace ce {
 
+class LineFinder;
+
 class TextFileScanner {
   public:
     using LineSink = std::function<void(std::u16string_view line)>;
 
     // Reads the file as _wfopen(path, "r") and fgetws would and gives `sink`, in file order,
-    // at least every line whose text contains `needle` (all lines for an empty needle). A
+    // at least every line that `finder` finds something in (every line without a finder). A
     // line comes whole, as the stream delivers it: CR LF as LF, its LF kept when it has one.
     // False, with the last error set, when _wfopen would fail.
-    static bool Scan(const WCHAR* cePath, std::u16string_view needle, const LineSink& sink);
+    static bool Scan(const WCHAR* cePath, LineFinder* finder, const LineSink& sink);
 };
 
 } // namespace ce

@@ -4,28 +4,28 @@
 #include <memory>
 #include <string_view>
 
-#include "gdi/WinGdi.h"
-#include "user/WinUser.h"
+#include "driver/DriverTypes.h"
+#include "kernel/WinDef.h"
 
 namespace ce {
 
 // What changed in a window, for its peer.
 enum class PeerChange {
-    Geometry,  // position or size
-    Visible,   // shown or hidden
-    Enabled,   // enabled or disabled
-    Text,      // window text
-    Style,     // style or extended style
-    ZOrder,    // raised to the top of its siblings
-    Focus,     // the core moved the keyboard focus here
-    Content,   // control data: combo list, list items, header items (wParam: kind, lParam: index)
-    Scroll,    // scroll position or range
-    Activate,  // became the active top-level window
-    Font,      // WM_SETFONT gave the window another font
+    Geometry, // position or size
+    Visible,  // shown or hidden
+    Enabled,  // enabled or disabled
+    Text,     // window text
+    Style,    // style or extended style
+    ZOrder,   // raised to the top of its siblings
+    Focus,    // the core moved the keyboard focus here
+    Content,  // control data: combo list, list items, header items (wParam: kind, lParam: index)
+    Scroll,   // scroll position or range
+    Activate, // became the active top-level window
+    Font,     // WM_SETFONT gave the window another font
 };
 
 class IWindowPeer {
-public:
+  public:
     virtual ~IWindowPeer() = default;
     virtual void Changed(PeerChange what, WPARAM wParam, LPARAM lParam) = 0;
     // Schedule a repaint of a client rectangle (NULL: all of it).
@@ -44,7 +44,7 @@ struct PenInfo {
 // already applied by the core through SetClip. Rectangles exclude their right and bottom
 // edges. GDI sends SetClip only when the clip changes.
 class IPaintSurface {
-public:
+  public:
     virtual ~IPaintSurface() = default;
     virtual void SetClip(const RECT* rect) = 0;
     virtual void FillRect(const RECT& rect, COLORREF color) = 0;
@@ -79,7 +79,7 @@ struct FontMetrics {
 enum class CursorKind { Arrow, Wait };
 
 class IDriver {
-public:
+  public:
     virtual ~IDriver() = default;
     virtual std::unique_ptr<IWindowPeer> CreatePeer(HWND hwnd) = 0;
     virtual FontMetrics GetFontMetrics(const LOGFONTW& font) = 0;
@@ -94,7 +94,9 @@ public:
 };
 
 IDriver& Driver();
-// Installs a driver; the null driver serves until one is installed.
+// Installs a driver (NULL: back to the default).
 void SetDriver(IDriver* driver);
+// The driver that serves while none is installed; the null driver makes itself the default.
+void SetDefaultDriver(IDriver* driver);
 
 } // namespace ce

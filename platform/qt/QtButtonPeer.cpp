@@ -5,6 +5,7 @@
 
 #include "qt/QtDriver.h"
 #include "qt/QtFontCache.h"
+#include "user/WinUser.h"
 
 namespace ce {
 

@@ -12,6 +12,7 @@
 #include <QSocketNotifier>
 #include <algorithm>
 
+#include "gdi/WinGdi.h"
 #include "qt/QtButtonPeer.h"
 #include "qt/QtComboPeer.h"
 #include "qt/QtFontCache.h"

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gdi/WinGdi.h"
+
 namespace ce {
 
 namespace {

@@ -5,6 +5,7 @@
 #include "qt/QtFontCache.h"
 #include "qt/QtListAccessible.h"
 #include "qt/QtListWidget.h"
+#include "user/WinUser.h"
 
 namespace ce {
 

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "qt/QtPeer.h"
+#include "user/WinUser.h"
 
 namespace ce {
 

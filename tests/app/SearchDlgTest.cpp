@@ -9,8 +9,8 @@
 
 #include "app/AppTestSupport.h"
 #include "app/CSearchDlg.h"
-#include "driver/NullDriver.h"
 #include "kernel/CePath.h"
+#include "null/NullDriver.h"
 #include "res/resource.h"
 #include "shell/Shell.h"
 #include "user/WindowCore.h"

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "Windows.h"
-#include "driver/NullDriver.h"
 #include "lookup/CPostalFile.h"
 #include "mfc/CListCtrl.h"
+#include "null/NullDriver.h"
+#include "support/LineByLineSearch.h"
 
 namespace test {
 
@@ -52,7 +53,7 @@ inline Outcome RunSearch(const std::u16string& path, const std::u16string& query
     {
         CPostalFile file(path.c_str());
         outcome.result = way == Way::Fast ? file.Search(list, query.c_str())
-                                          : file.SearchByLine(list, query.c_str());
+                                          : SearchByLine(list, path.c_str(), query.c_str());
     }
     for (int i = 0; i < list.GetItemCount(); ++i) {
         outcome.rows.push_back({list.GetItemText(i, 0).str(), list.GetItemText(i, 1).str()});

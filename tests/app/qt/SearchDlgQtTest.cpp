@@ -23,10 +23,10 @@
 #include "app/AppTestSupport.h"
 #include "app/CSearchDlg.h"
 #include "kernel/CePath.h"
-#include "lookup/CPostalFile.h"
 #include "qt/QtPeer.h"
 #include "res/resource.h"
 #include "shell/Shell.h"
+#include "support/LineByLineSearch.h"
 #include "user/WindowCore.h"
 
 namespace fs = std::filesystem;
@@ -47,8 +47,7 @@ std::vector<std::pair<std::u16string, std::u16string>> ReferenceRows(const fs::p
                                 NULL, NULL, NULL);
     CListCtrl ctrl;
     ctrl.Attach(list);
-    CPostalFile file(ce::NativeToCePath(data.string()).c_str());
-    file.SearchByLine(ctrl, query);
+    test::SearchByLine(ctrl, ce::NativeToCePath(data.string()).c_str(), query);
     std::vector<std::pair<std::u16string, std::u16string>> rows;
     std::vector<std::u16string> codes = Column(list, 0), addresses = Column(list, 1);
     for (size_t i = 0; i < codes.size(); i++)

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "driver/NullDriver.h"
-#include "driver/NullPeer.h"
 #include "gdi/GdiInternal.h"
+#include "null/NullDriver.h"
+#include "null/NullPeer.h"
 #include "user/WindowCore.h"
 
 namespace {

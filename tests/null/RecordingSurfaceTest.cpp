@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "commctrl/CommCtrl.h"
-#include "driver/RecordingSurface.h"
+#include "null/RecordingSurface.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "gdi/TextLayout.h"
+#include "user/TextLayout.h"
 
 namespace ce {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "driver/NullDriver.h"
+#include "null/NullDriver.h"
 #include "user/WindowCore.h"
 
 namespace {

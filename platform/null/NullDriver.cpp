@@ -1,10 +1,9 @@
-#include "driver/NullDriver.h"
-
-#include <poll.h>
+#include "null/NullDriver.h"
 
 #include <cstdlib>
 
-#include "driver/NullPeer.h"
+#include "kernel/ReadyDescriptors.h"
+#include "null/NullPeer.h"
 #include "user/WindowCore.h"
 
 namespace ce {
@@ -16,7 +15,12 @@ bool IsWide(char16_t c) {
            (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
            (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0xD800 && c <= 0xDBFF);
 }
+// Serves until a driver is installed, in every process that links the null driver.
+const bool g_isDefault = (SetDefaultDriver(&NullDriver::Instance()), true);
 } // namespace
+
+// Referenced by the link options so this file, and its registration, are always linked.
+extern "C" const int ce_null_driver_anchor = g_isDefault ? 1 : 0;
 
 NullDriver& NullDriver::Instance() {
     static NullDriver driver;
@@ -57,17 +61,11 @@ SIZE NullDriver::MeasureText(const LOGFONTW& font, std::u16string_view text) {
 // Descriptors the UI thread watches (the single-instance listener) are served without
 // waiting: whatever is readable now runs.
 bool NullDriver::RunReadySources() {
-    std::vector<pollfd> fds;
-    for (int fd : IdleSourceFds())
-        fds.push_back(pollfd{fd, POLLIN, 0});
-    if (fds.empty() || poll(fds.data(), fds.size(), 0) <= 0)
-        return false;
     bool ran = false;
-    for (const pollfd& p : fds)
-        if (p.revents & (POLLIN | POLLHUP | POLLERR)) {
-            RunIdleSource(p.fd);
-            ran = true;
-        }
+    for (int fd : ReadyDescriptors(IdleSourceFds())) {
+        RunIdleSource(fd);
+        ran = true;
+    }
     return ran;
 }
 

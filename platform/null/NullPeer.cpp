@@ -1,4 +1,4 @@
-#include "driver/NullPeer.h"
+#include "null/NullPeer.h"
 
 #include <algorithm>
 

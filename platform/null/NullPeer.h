@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "driver/Driver.h"
-#include "driver/RecordingSurface.h"
+#include "null/RecordingSurface.h"
 
 namespace ce {
 

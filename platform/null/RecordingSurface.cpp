@@ -1,10 +1,10 @@
-#include "driver/RecordingSurface.h"
+#include "null/RecordingSurface.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "commctrl/CommCtrl.h"
-#include "driver/NullPeer.h"
+#include "null/NullPeer.h"
 #include "user/WindowCore.h"
 
 namespace ce {
