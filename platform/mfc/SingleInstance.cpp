@@ -73,7 +73,9 @@ bool SingleInstance::AlreadyRunning() {
 
 bool SingleInstance::AskRunningCopyToFront() {
     LocalSocket copy;
-    if (!copy.Connect(SocketPath()) || !copy.PeerIsThisUser()) {
+    // A copy that is stopped, or busy with others, costs this look and no more.
+    if (copy.Connect(SocketPath(), 500) != LocalSocket::Reach::Connected ||
+        !copy.PeerIsThisUser()) {
         return false;
     }
     copy.SetTimeouts(2000);
@@ -103,7 +105,7 @@ bool SingleInstance::Listen(std::function<void()> bringToFront) {
         return false;
     }
     m_bringToFront = std::move(bringToFront);
-    AddIdleSource(m_listener.Descriptor(), [this] { ServeRequests(); });
+    AddIdleSource(m_listener.Descriptor(), [this] { OnConnectionWaiting(); });
     return true;
 }
 
@@ -111,30 +113,68 @@ void SingleInstance::StopListening() {
     if (!m_listener.IsListening()) {
         return;
     }
+    if (m_asker.IsOpen()) {
+        RemoveIdleSource(m_asker.Descriptor());
+        RemoveIdleSource(m_deadline.Descriptor());
+        m_asker.Close();
+    }
     RemoveIdleSource(m_listener.Descriptor());
     m_listener.Close();
     m_bringToFront = nullptr;
 }
 
-void SingleInstance::ServeRequests() {
+// Nothing here waits: the UI thread hears one copy at a time, as its bytes arrive.
+void SingleInstance::OnConnectionWaiting() {
     for (;;) {
         LocalSocket copy = m_listener.Accept();
         if (!copy.IsOpen()) {
             return;
         }
         if (copy.PeerIsThisUser()) {
-            copy.SetTimeouts(500);
-            if (copy.ReceiveUpTo(kRequest.size()) == kRequest) {
-                if (m_bringToFront) {
-                    m_bringToFront();
-                }
-                copy.SendAll(kAnswer);
-            }
+            m_asker = std::move(copy);
+            break;
         }
-        copy.Close();
-        if (!m_listener.IsListening()) {
-            return;
+    }
+    m_asker.SetNonBlocking();
+    m_request.clear();
+    RemoveIdleSource(m_listener.Descriptor());
+    AddIdleSource(m_asker.Descriptor(), [this] { OnRequestBytes(); });
+    m_deadline.Arm(kRequestDeadlineMs);
+    AddIdleSource(m_deadline.Descriptor(), [this] { EndRequest(); });
+    OnRequestBytes();
+}
+
+void SingleInstance::OnRequestBytes() {
+    bool open = m_asker.ReceiveAvailable(m_request, kRequest.size());
+    if (!kRequest.starts_with(m_request)) {
+        EndRequest();
+        return;
+    }
+    if (m_request.size() == kRequest.size()) {
+        if (m_bringToFront) {
+            m_bringToFront();
         }
+        if (m_asker.IsOpen()) {
+            m_asker.SendNow(kAnswer);
+        }
+        EndRequest();
+        return;
+    }
+    if (!open) {
+        EndRequest();
+    }
+}
+
+void SingleInstance::EndRequest() {
+    if (!m_asker.IsOpen()) {
+        return;
+    }
+    RemoveIdleSource(m_asker.Descriptor());
+    RemoveIdleSource(m_deadline.Descriptor());
+    m_deadline.Disarm();
+    m_asker.Close();
+    if (m_listener.IsListening()) {
+        AddIdleSource(m_listener.Descriptor(), [this] { OnConnectionWaiting(); });
     }
 }
 
