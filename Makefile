@@ -2,7 +2,7 @@
 BUILD ?= build
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 	qt6-base-dev libgl-dev fonts-noto-cjk fonts-liberation2 fontconfig xvfb ripgrep hyperfine \
-	clang libclang-rt-14-dev
+	clang libclang-rt-14-dev time
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # The checking builds of CI, each in its own folder.

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kLineChars = 80;
+constexpr std::size_t kLineChars = 80;
 
 // The query in the file's own encoding, so that only lines holding it are decoded.
 class QueryFinder : public ce::LineFinder {
@@ -99,17 +99,31 @@ BOOL CPostalScanner::Scan(LPCTSTR path, CRowSink& sink) const {
     QueryFinder finder(m_strQuery.str());
     CString code;
     CString address;
-    // Lines longer than the line buffer are parsed piece by piece, as fgetws hands them out.
-    auto onLine = [&](std::u16string_view line) {
-        for (std::size_t at = 0; at < line.size(); at += kLineChars) {
-            // MatchLine reads no further than the terminator after the piece.
-            TCHAR buffer[kLineChars + 1];
-            std::u16string_view piece = line.substr(at, kLineChars);
-            std::copy(piece.begin(), piece.end(), buffer);
-            buffer[piece.size()] = 0;
-            if (MatchLine(buffer, m_strQuery, code, address)) {
-                sink.OnRow(code, address);
+    // MatchLine reads no further than the terminator after the piece.
+    TCHAR buffer[kLineChars + 1];
+    std::size_t held = 0;
+    auto parse = [&]() {
+        buffer[held] = 0;
+        held = 0;
+        if (MatchLine(buffer, m_strQuery, code, address)) {
+            sink.OnRow(code, address);
+        }
+    };
+    // Lines longer than the line buffer are parsed piece by piece, as fgetws hands them out;
+    // a piece may span the parts a very long line comes in.
+    auto onLine = [&](std::u16string_view line, bool more) {
+        while (!line.empty()) {
+            std::size_t take = std::min(line.size(), kLineChars - held);
+            std::copy(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(take),
+                      buffer + held);
+            held += take;
+            line.remove_prefix(take);
+            if (held == kLineChars) {
+                parse();
             }
+        }
+        if (!more && held > 0) {
+            parse();
         }
     };
     return ce::TextFileScanner::Scan(path, &finder, onLine) ? TRUE : FALSE;

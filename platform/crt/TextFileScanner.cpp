@@ -17,31 +17,17 @@ namespace {
 
 // Small enough to stay in the cache between the read, the check and the search.
 constexpr std::size_t kBlock = 1 << 16;
+// The most of one line held at once, in bytes or units; a longer line comes in parts.
+constexpr std::size_t kLongestPart = 1 << 20;
 
-// The file's bytes, from its descriptor or, for pipes and devices, read whole beforehand.
+// The bytes of a regular file, read in blocks.
 class ByteSource {
   public:
-    explicit ByteSource(int fd) : m_fd(fd) {
-        unsigned long long size = 0;
-        if (IsRegularFile(fd, size)) {
-            m_size = static_cast<std::size_t>(size);
-        } else {
-            m_inMemory = true;
-            if (!ReadAll(fd, m_memory)) {
-                m_error = errno;
-            }
-            m_size = m_memory.size();
-        }
-    }
+    ByteSource(int fd, unsigned long long size)
+        : m_fd(fd), m_size(static_cast<std::size_t>(size)) {}
     ~ByteSource() { close(m_fd); }
 
     std::size_t Read(char* to, std::size_t n) {
-        if (m_inMemory) {
-            std::size_t got = std::min(n, m_memory.size() - m_pos);
-            std::memcpy(to, m_memory.data() + m_pos, got);
-            m_pos += got;
-            return got;
-        }
         std::size_t total = 0;
         while (total < n) {
             ssize_t got = read(m_fd, to + total, n - total);
@@ -57,26 +43,14 @@ class ByteSource {
         return total;
     }
 
-    // The errno of a failed read of a pipe or device, which fails the scan as it fails a stream.
-    int Error() const { return m_error; }
-
     // The size when the scan began (a file may still grow or shrink).
     std::size_t Size() const { return m_size; }
 
-    void Rewind() {
-        m_pos = 0;
-        if (!m_inMemory) {
-            lseek(m_fd, 0, SEEK_SET);
-        }
-    }
+    void Rewind() { lseek(m_fd, 0, SEEK_SET); }
 
   private:
     int m_fd;
-    std::size_t m_size = 0;
-    bool m_inMemory = false;
-    int m_error = 0;
-    std::string m_memory;
-    std::size_t m_pos = 0;
+    std::size_t m_size;
 };
 
 // Lines of a buffer of bytes or UTF-16 units: either the ones the finder finds or all.
@@ -121,25 +95,27 @@ std::size_t ForEachLine(const Char* data, std::size_t size, bool atEnd, const Li
     return static_cast<std::size_t>(limit - data);
 }
 
-// Hands a decoded line to the sink, with CR LF read as LF.
-void Deliver(std::u16string& line, const TextFileScanner::LineSink& sink) {
+// Hands a decoded line, or a part of one, to the sink, with CR LF read as LF.
+void Deliver(std::u16string& line, const TextFileScanner::LineSink& sink, bool more = false) {
     std::size_t n = line.size();
     if (n >= 2 && line[n - 1] == u'\n' && line[n - 2] == u'\r') {
         line.erase(n - 2, 1);
     }
-    sink(line);
+    sink(line, more);
+}
+
+// How much of a part to give now: all but a CR at its end, which may begin a CR LF.
+template <typename Char> std::size_t PartLength(const Char* data, std::size_t size) {
+    return size > 1 && data[size - 1] == Char('\r') ? size - 1 : size;
 }
 
 class LineScan {
   public:
-    LineScan(int fd, LineFinder* finder, const TextFileScanner::LineSink& sink)
-        : m_source(fd), m_finder(finder), m_sink(sink) {}
+    LineScan(int fd, unsigned long long size, LineFinder* finder,
+             const TextFileScanner::LineSink& sink)
+        : m_source(fd, size), m_finder(finder), m_sink(sink) {}
 
     bool Run() {
-        if (m_source.Error()) {
-            SetLastErrorFromErrno(m_source.Error());
-            return false;
-        }
         m_buffer.resize(kBlock);
         m_filled = m_source.Read(m_buffer.data(), m_buffer.size());
         m_atEnd = m_filled < m_buffer.size();
@@ -177,7 +153,7 @@ class LineScan {
     std::size_t Refill(std::size_t consumed) {
         std::size_t keep = m_filled - consumed;
         std::memmove(m_buffer.data(), m_buffer.data() + consumed, keep);
-        if (keep * 2 > m_buffer.size()) {
+        if (keep * 2 > m_buffer.size() && m_buffer.size() < kLongestPart) {
             m_buffer.resize(m_buffer.size() * 2);
         }
         std::size_t want = m_buffer.size() - keep;
@@ -211,7 +187,8 @@ class LineScan {
         Utf8Validator validator;
         // Held lines each end in their LF but for the file's last line, so they split again.
         std::string held;
-        const std::size_t holdLimit = std::max(kBlock / 4, m_source.Size() / 16);
+        const std::size_t holdLimit =
+            std::min(std::max(kBlock / 4, m_source.Size() / 16), kLongestPart);
         bool holding = tentative;
         std::u16string line;
         auto onLine = [&](const char* s, std::size_t n) {
@@ -237,11 +214,29 @@ class LineScan {
                 }
             }
             std::size_t used = m_filled;
-            if (holding || !tentative) {
+            if (!tentative) {
+                used = LongLineBytes(decoder, line);
+                if (!m_inLongLine) {
+                    used += ForEachLine<char>(m_buffer.data() + used, m_filled - used, m_atEnd,
+                                              finder, onLine);
+                }
+            } else if (holding) {
                 used = ForEachLine<char>(m_buffer.data(), m_filled, m_atEnd, finder, onLine);
             }
             if (m_atEnd && used == m_filled) {
                 break;
+            }
+            if (used == 0 && m_filled == m_buffer.size() && m_buffer.size() >= kLongestPart) {
+                // A line the buffer cannot hold: tentative lines are let go and read again,
+                // others come in parts.
+                if (tentative) {
+                    holding = false;
+                    std::string().swap(held);
+                    used = m_filled;
+                } else {
+                    m_inLongLine = true;
+                    used = LongLineBytes(decoder, line);
+                }
             }
             validated = Refill(used);
         }
@@ -267,6 +262,41 @@ class LineScan {
         return Outcome::Done;
     }
 
+    // The rest of a line that came in parts, from the buffer's start: up to its LF, or
+    // another part. Returns the bytes used.
+    std::size_t LongLineBytes(TextDecoder& decoder, std::u16string& line) {
+        if (!m_inLongLine) {
+            return 0;
+        }
+        const void* lf = std::memchr(m_buffer.data(), '\n', m_filled);
+        std::size_t end =
+            lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - m_buffer.data()) + 1
+               : m_filled;
+        const bool last = lf || m_atEnd;
+        if (!last) {
+            end = PartLength(m_buffer.data(), end);
+        }
+        line.clear();
+        std::size_t used = decoder.Decode(std::string_view(m_buffer.data(), end), line, last);
+        Deliver(line, m_sink, !last);
+        m_inLongLine = !last;
+        return used;
+    }
+
+    // The same for decoded units; they are erased from text once given.
+    void LongLineUnits(std::u16string& text, std::u16string& line) {
+        std::size_t lf = text.find(u'\n');
+        std::size_t end = lf == std::u16string::npos ? text.size() : lf + 1;
+        const bool last = lf != std::u16string::npos || m_atEnd;
+        if (!last) {
+            end = PartLength(text.data(), end);
+        }
+        line.assign(text, 0, end);
+        text.erase(0, end);
+        Deliver(line, m_sink, !last);
+        m_inLongLine = !last;
+    }
+
     // UTF-16: the whole text is decoded to units and searched as such.
     void Units(TextEncoding encoding) {
         TextDecoder decoder(encoding);
@@ -280,9 +310,18 @@ class LineScan {
         for (;;) {
             std::size_t used =
                 decoder.Decode(std::string_view(m_buffer.data(), m_filled), text, m_atEnd);
-            std::size_t done =
-                ForEachLine<char16_t>(text.data(), text.size(), m_atEnd, finder, onLine);
-            text.erase(0, done);
+            if (m_inLongLine) {
+                LongLineUnits(text, line);
+            }
+            if (!m_inLongLine) {
+                std::size_t done =
+                    ForEachLine<char16_t>(text.data(), text.size(), m_atEnd, finder, onLine);
+                text.erase(0, done);
+                if (text.size() >= kLongestPart) {
+                    m_inLongLine = true;
+                    LongLineUnits(text, line);
+                }
+            }
             if (m_atEnd) {
                 break;
             }
@@ -296,16 +335,19 @@ class LineScan {
     std::string m_buffer;
     std::size_t m_filled = 0;
     bool m_atEnd = false;
+    // A line that came in parts has not ended yet.
+    bool m_inLongLine = false;
 };
 
 } // namespace
 
 bool TextFileScanner::Scan(const WCHAR* cePath, LineFinder* finder, const LineSink& sink) {
-    int fd = OpenForReading(cePath);
+    unsigned long long size = 0;
+    int fd = OpenForReading(cePath, &size);
     if (fd < 0) {
         return false;
     }
-    LineScan scan(fd, finder, sink);
+    LineScan scan(fd, size, finder, sink);
     return scan.Run();
 }
 

@@ -1,4 +1,5 @@
-// A text file opened for writing: written beside its target, renamed over it when closed.
+// A text file opened for writing: written beside its target, renamed over it when closed. In
+// a folder this user may not write, a writable file is written in place instead.
 #pragma once
 
 #include <cstdio>
@@ -25,6 +26,7 @@ class TextWriter {
     std::string m_temp;
     std::string m_target;
     bool m_failed = false;
+    bool m_started = false;
 };
 
 } // namespace ce

@@ -206,6 +206,13 @@ TEST(TextStream, WritingGivesUtf8WithLineFeeds) {
     EXPECT_EQ(test::ReadBytes(dir.Path("out.txt")),
               "\xEC\x97\xAD\xEC\x82\xBC\xEB\x8F\x99\nA\xF0\x9F\x98\x80\n");
     EXPECT_EQ(ReadPieces(path), (Pieces{u"역삼동\n", u"A\U0001F600\n"}));
+
+    // A text that begins with U+FEFF is not taken for a BOM when it is read back.
+    f = _wfopen(path.c_str(), u"w");
+    ASSERT_NE(f, nullptr);
+    EXPECT_GE(fputws(u"\uFEFF역삼\n", f), 0);
+    EXPECT_EQ(fclose(f), 0);
+    EXPECT_EQ(ReadPieces(path), (Pieces{u"\uFEFF역삼\n"}));
 }
 
 TEST(TextStream, WrittenFileReplacesTheOldOneWholeAtClose) {
@@ -257,6 +264,20 @@ TEST(TextStream, ForeignStreamsReadAsUtf8) {
     ASSERT_NE(fgetws(buffer, 3, f), nullptr);
     EXPECT_EQ(std::u16string(buffer), u"\U0001F600");
     std::fclose(f);
+}
+
+// Only regular files open for reading: a FIFO without a writer would block the open, a
+// device would never end. Both fail at once, like a missing file.
+TEST(TextStream, PipesAndDevicesDoNotOpen) {
+    test::TempDir dir;
+    ASSERT_EQ(mkfifo(dir.Path("fifo").c_str(), 0600), 0);
+    for (const std::u16string& path : {dir.CePath("fifo"), std::u16string(u"\\dev\\zero")}) {
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_EQ(_wfopen(path.c_str(), u"r"), nullptr);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        EXPECT_FALSE(
+            ce::TextFileScanner::Scan(path.c_str(), nullptr, [](std::u16string_view, bool) {}));
+    }
 }
 
 // Bad bytes of any length, read with small counts, never write past the count and read as
@@ -322,7 +343,7 @@ class AsciiFinder : public ce::LineFinder {
 // Files that report no size, as /proc's do, are still read to their end.
 TEST(TextFileScanner, FileWithoutASizeIsReadWhole) {
     std::vector<std::u16string> lines;
-    auto sink = [&](std::u16string_view line) { lines.emplace_back(line); };
+    auto sink = [&](std::u16string_view line, bool) { lines.emplace_back(line); };
     AsciiFinder name("Name:");
     ASSERT_TRUE(ce::TextFileScanner::Scan(u"\\proc\\self\\status", &name, sink));
     ASSERT_FALSE(lines.empty());

@@ -13,30 +13,30 @@
 
 namespace fuzz {
 
-// One file, rewritten for every input and removed at exit.
+// One file, rewritten by name for every input (a save may have replaced it) and removed at
+// exit.
 class ScratchFile {
   public:
     ScratchFile() {
-        char pattern[] = "/tmp/posvia-fuzz-XXXXXX";
-        m_fd = mkstemp(pattern);
+        // In memory when the machine has a tmpfs for it: saves sync their files.
+        std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm/posvia-fuzz-XXXXXX"
+                                                            : "/tmp/posvia-fuzz-XXXXXX";
+        close(mkstemp(pattern.data()));
         m_path = pattern;
         m_cePath = ce::NativeToCePath(m_path);
     }
-    ~ScratchFile() {
-        close(m_fd);
-        unlink(m_path.c_str());
-    }
+    ~ScratchFile() { unlink(m_path.c_str()); }
     const char16_t* Write(std::string_view bytes) {
-        if (ftruncate(m_fd, 0) != 0 ||
-            pwrite(m_fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
+        int fd = open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
             std::abort();
         }
+        close(fd);
         return m_cePath.c_str();
     }
-    const std::string& Path() const { return m_path; }
+    const char16_t* CePath() const { return m_cePath.c_str(); }
 
   private:
-    int m_fd;
     std::string m_path;
     std::u16string m_cePath;
 };

@@ -261,6 +261,13 @@ TEST(BadInput, MegabyteLineNulsAndOddUtf16) {
     ASSERT_FALSE(outcome.rows.empty());
     EXPECT_EQ(outcome.rows.front(), (Row{u"135-001", u"서울 강남구 역삼동 135-002"}));
     EXPECT_EQ(outcome.rows.back(), (Row{u"135-003", u"서울 강남구 역삼동 "}));
+    // Longer than the scanner holds at once, in units too, with CR LF ends.
+    for (Form form : {Form::Utf16Le, Form::CrLf, Form::Cp949}) {
+        dir.Write("long2.csv",
+                  Encode(longLine + longLine + "\n135-003,서울,강남구,역삼동,\n", form));
+        Outcome twice = BothWays(dir.CePath("long2.csv"), u"역삼");
+        EXPECT_EQ(twice.rows.size(), 2 * outcome.rows.size() - 1);
+    }
 
     // The literal's own size, NULs included, and not a byte after it.
     constexpr char kNulLines[] = "135-004,서울,강남구,역\0삼,\n135-005,서울,강남구,역삼,\0\n";

@@ -204,6 +204,41 @@ TEST(SingleInstanceTest, ACopyFromAnotherPathStartsNormally) {
 
 // --- In one process ------------------------------------------------------------------------
 
+// Runs the UI thread's wait for a while, as the driver would; returns the longest time one
+// source took to answer.
+std::chrono::milliseconds Pump(const std::function<bool()>& done, int limitMs) {
+    auto longest = std::chrono::milliseconds(0);
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        std::vector<pollfd> fds;
+        for (int fd : ce::IdleSourceFds())
+            fds.push_back({fd, POLLIN, 0});
+        if (::poll(fds.data(), fds.size(), 10) <= 0)
+            continue;
+        for (const pollfd& p : fds) {
+            if (p.revents == 0)
+                continue;
+            auto start = std::chrono::steady_clock::now();
+            ce::RunIdleSource(p.fd);
+            longest = std::max(longest, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::steady_clock::now() - start));
+        }
+    }
+    return longest;
+}
+
+int ConnectTo(const std::string& path) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", path.c_str());
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 class SingleInstanceUnitTest : public mfctest::MfcTest {
   protected:
     void SetUp() override {
@@ -275,11 +310,7 @@ TEST_F(SingleInstanceUnitTest, TheSocketLivesInTheRuntimeDirectoryWhileListening
     // A request from a thread standing in for the other copy, served on this one.
     bool found = false;
     std::thread asker([&] { found = ce::SingleInstance(Name()).AskRunningCopyToFront(); });
-    for (int i = 0; i < 200 && calls == 0; ++i) {
-        pollfd p{fds[0], POLLIN, 0};
-        if (::poll(&p, 1, 20) > 0)
-            ce::RunIdleSource(fds[0]);
-    }
+    Pump([&] { return calls > 0; }, 4000);
     asker.join();
     EXPECT_TRUE(found);
     EXPECT_EQ(calls, 1);
@@ -306,41 +337,6 @@ TEST_F(SingleInstanceUnitTest, AnythingButTheRequestIsIgnored) {
     EXPECT_EQ(::recv(fd, answer, sizeof(answer), 0), 0); // closed without an answer
     ::close(fd);
     EXPECT_EQ(calls, 0);
-}
-
-// Runs the UI thread's wait for a while, as the driver would; returns the longest time one
-// source took to answer.
-std::chrono::milliseconds Pump(const std::function<bool()>& done, int limitMs) {
-    auto longest = std::chrono::milliseconds(0);
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (!done() && std::chrono::steady_clock::now() < end) {
-        std::vector<pollfd> fds;
-        for (int fd : ce::IdleSourceFds())
-            fds.push_back({fd, POLLIN, 0});
-        if (::poll(fds.data(), fds.size(), 10) <= 0)
-            continue;
-        for (const pollfd& p : fds) {
-            if (p.revents == 0)
-                continue;
-            auto start = std::chrono::steady_clock::now();
-            ce::RunIdleSource(p.fd);
-            longest = std::max(longest, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                            std::chrono::steady_clock::now() - start));
-        }
-    }
-    return longest;
-}
-
-int ConnectTo(const std::string& path) {
-    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", path.c_str());
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
 }
 
 // A copy that sends its request a byte at a time never holds up the UI thread; it is dropped
