@@ -1,8 +1,8 @@
 # Set-up, build, run and test on Debian 12. Everything the build needs is installed here.
 BUILD ?= build
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-	qt6-base-dev libgl-dev fonts-noto-cjk fonts-liberation2 fontconfig xvfb ripgrep hyperfine \
-	clang libclang-rt-14-dev time
+	clang-format qt6-base-dev libgl-dev libhangul-dev fonts-noto-cjk fonts-liberation2 fontconfig \
+	xvfb ripgrep hyperfine clang libclang-rt-14-dev time
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # The checking builds of CI, each in its own folder.

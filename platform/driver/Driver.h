@@ -2,7 +2,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "driver/DriverTypes.h"
 #include "kernel/WinDef.h"
@@ -32,6 +34,10 @@ class IWindowPeer {
     virtual void Invalidate(const RECT* rect) = 0;
     // Paint now what is pending.
     virtual void Update() = 0;
+    // Text the input panel types while this window has the focus: erase characters before the
+    // caret are taken back, commit goes in as typed text does, and preedit (empty for none)
+    // shows at the caret as the syllable being composed, not yet part of the window's text.
+    virtual void InputText(int erase, std::u16string_view commit, std::u16string_view preedit) = 0;
 };
 
 struct PenInfo {
@@ -78,6 +84,14 @@ struct FontMetrics {
 
 enum class CursorKind { Arrow, Wait };
 
+// One line of a popup menu.
+struct MenuEntry {
+    UINT id;
+    std::u16string text;
+    bool separator;
+    bool enabled;
+};
+
 class IDriver {
   public:
     virtual ~IDriver() = default;
@@ -91,6 +105,22 @@ class IDriver {
     virtual int MessageBox(HWND owner, std::u16string_view text, std::u16string_view caption,
                            UINT type) = 0;
     virtual void SetCursor(CursorKind cursor) = 0;
+
+    // Like WaitForEvents, but false once the milliseconds have passed with nothing delivered.
+    virtual bool WaitForEventsFor(DWORD) { return false; }
+    // Whether the stylus (the left mouse button) is down now, whatever the queue holds.
+    virtual bool PointerDown() { return false; }
+    // The tap-and-hold feedback: the first lit of total dots of a ring around a screen point;
+    // lit 0 takes the ring down.
+    virtual void ShowHoldRing(POINT, int, int) {}
+    // Shows a popup menu with its top-left corner at a screen point and waits until it
+    // closes: the id of the entry chosen, 0 when it was dismissed.
+    virtual UINT TrackPopupMenu(HWND, POINT, const std::vector<MenuEntry>&) { return 0; }
+    // The desktop's clipboard, as text; a driver without one keeps nothing. GetClipboardText
+    // is false when the clipboard holds no text.
+    virtual void EmptyClipboard() {}
+    virtual void SetClipboardText(std::u16string_view) {}
+    virtual bool GetClipboardText(std::u16string*) { return false; }
 };
 
 IDriver& Driver();

@@ -83,6 +83,21 @@ bool NullDriver::WaitForEvents() {
     return script();
 }
 
+bool NullDriver::WaitForEventsFor(DWORD) {
+    if (m_woken) {
+        m_woken = false;
+        return true;
+    }
+    if (RunReadySources()) {
+        return true;
+    }
+    if (!m_script) {
+        return false;
+    }
+    auto script = m_script;
+    return script();
+}
+
 void NullDriver::Wake() {
     ++m_wakes;
     m_woken = true;
@@ -103,6 +118,34 @@ void NullDriver::SetCursor(CursorKind cursor) {
     m_cursors.push_back(cursor);
 }
 
+void NullDriver::ShowHoldRing(POINT center, int lit, int total) {
+    m_rings.push_back(HoldRingCall{center, lit, total});
+}
+
+UINT NullDriver::TrackPopupMenu(HWND owner, POINT at, const std::vector<MenuEntry>& entries) {
+    m_menus.push_back(MenuCall{owner, at, entries});
+    if (!m_chooser) {
+        return 0;
+    }
+    // The chooser may replace itself.
+    auto chooser = m_chooser;
+    return chooser(m_menus.back());
+}
+
+void NullDriver::SetClipboardText(std::u16string_view text) {
+    m_clipboard = std::u16string(text);
+}
+
+bool NullDriver::GetClipboardText(std::u16string* text) {
+    if (!m_clipboard) {
+        return false;
+    }
+    if (text != nullptr) {
+        *text = *m_clipboard;
+    }
+    return true;
+}
+
 void NullDriver::Reset() {
     m_answer = 0;
     m_sink = nullptr;
@@ -111,6 +154,11 @@ void NullDriver::Reset() {
     m_script = nullptr;
     m_wakes = 0;
     m_woken = false;
+    m_pointerDown = false;
+    m_rings.clear();
+    m_chooser = nullptr;
+    m_menus.clear();
+    m_clipboard.reset();
 }
 
 } // namespace ce

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,18 @@ struct MessageBoxCall {
     UINT type;
 };
 
+struct MenuCall {
+    HWND owner;
+    POINT at;
+    std::vector<MenuEntry> entries;
+};
+
+struct HoldRingCall {
+    POINT center;
+    int lit;
+    int total;
+};
+
 class NullDriver : public IDriver {
   public:
     static NullDriver& Instance();
@@ -34,6 +47,14 @@ class NullDriver : public IDriver {
     int MessageBox(HWND owner, std::u16string_view text, std::u16string_view caption,
                    UINT type) override;
     void SetCursor(CursorKind cursor) override;
+    // Runs what WaitForEvents runs; with nothing there the time has passed at once.
+    bool WaitForEventsFor(DWORD milliseconds) override;
+    bool PointerDown() override { return m_pointerDown; }
+    void ShowHoldRing(POINT center, int lit, int total) override;
+    UINT TrackPopupMenu(HWND owner, POINT at, const std::vector<MenuEntry>& entries) override;
+    void EmptyClipboard() override { m_clipboard.reset(); }
+    void SetClipboardText(std::u16string_view text) override;
+    bool GetClipboardText(std::u16string* text) override;
 
     static int FontPixels(const LOGFONTW& font);
     static int CharWidth(const LOGFONTW& font, char16_t c);
@@ -56,7 +77,20 @@ class NullDriver : public IDriver {
     void SetIdleScript(std::function<bool()> script) { m_script = std::move(script); }
     int WakeCount() const { return m_wakes; }
 
-    // Forgets the records, the answer, the sink and the script.
+    // The stylus stays up unless a test holds it down.
+    void SetPointerDown(bool down) { m_pointerDown = down; }
+    const std::vector<HoldRingCall>& HoldRings() const { return m_rings; }
+
+    // Menus answer at once with what the chooser returns; without one they are dismissed.
+    void SetMenuChooser(std::function<UINT(const MenuCall&)> chooser) {
+        m_chooser = std::move(chooser);
+    }
+    const std::vector<MenuCall>& Menus() const { return m_menus; }
+
+    // The clipboard's text, nullopt when it holds none.
+    const std::optional<std::u16string>& Clipboard() const { return m_clipboard; }
+
+    // Forgets the records, the answer, the sink, the script, the menus and the clipboard.
     void Reset();
 
   private:
@@ -70,6 +104,11 @@ class NullDriver : public IDriver {
     std::function<bool()> m_script;
     int m_wakes = 0;
     bool m_woken = false;
+    bool m_pointerDown = false;
+    std::vector<HoldRingCall> m_rings;
+    std::function<UINT(const MenuCall&)> m_chooser;
+    std::vector<MenuCall> m_menus;
+    std::optional<std::u16string> m_clipboard;
 };
 
 } // namespace ce

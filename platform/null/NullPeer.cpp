@@ -60,6 +60,19 @@ void NullPeer::Update() {
     ++m_paints;
 }
 
+void NullPeer::InputText(int erase, std::u16string_view commit, std::u16string_view preedit) {
+    m_preedit = std::u16string(preedit);
+    for (int i = 0; i < erase && IsWindow(m_hwnd); ++i) {
+        SendMessageW(m_hwnd, WM_CHAR, VK_BACK, 1);
+    }
+    for (char16_t c : commit) {
+        if (!IsWindow(m_hwnd)) {
+            break;
+        }
+        SendMessageW(m_hwnd, WM_CHAR, c, 1);
+    }
+}
+
 void NullPeer::ClearRecords() {
     m_changes.clear();
     m_invalidations.clear();

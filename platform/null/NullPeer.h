@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "driver/Driver.h"
@@ -25,6 +26,10 @@ class NullPeer : public IWindowPeer {
     void Invalidate(const RECT* rect) override;
     // Sends WM_PAINT inside a PaintScope when something is invalid.
     void Update() override;
+    // The core is the editor here: erased and committed text arrive as WM_CHAR, at once.
+    void InputText(int erase, std::u16string_view commit, std::u16string_view preedit) override;
+    // The pre-edit text the input panel shows in this window now.
+    const std::u16string& Preedit() const { return m_preedit; }
 
     // Changes and invalidations are kept from StartRecording on, so that a peer nobody reads
     // (posvia-find's list of thousands of rows) does not hold one record a row.
@@ -41,6 +46,7 @@ class NullPeer : public IWindowPeer {
 
   private:
     HWND m_hwnd;
+    std::u16string m_preedit;
     bool m_recording = false;
     std::vector<PeerCall> m_changes;
     std::vector<std::optional<RECT>> m_invalidations;

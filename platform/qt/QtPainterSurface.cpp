@@ -1,4 +1,4 @@
-#include "qt/QPainterSurface.h"
+#include "qt/QtPainterSurface.h"
 
 #include <QImage>
 #include <QVector>
@@ -24,36 +24,36 @@ struct Run {
 
 } // namespace
 
-QPainterSurface::QPainterSurface(QPainter& painter, QtFontCache& fonts, const QRect& bounds)
+QtPainterSurface::QtPainterSurface(QPainter& painter, QtFontCache& fonts, const QRect& bounds)
     : m_painter(painter), m_fonts(fonts), m_bounds(bounds), m_clip(bounds) {
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setClipRect(m_clip);
 }
 
-QColor QPainterSurface::ToColor(COLORREF color) {
+QColor QtPainterSurface::ToColor(COLORREF color) {
     return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
 }
 
-QRect QPainterSurface::ToRect(const RECT& rect) {
+QRect QtPainterSurface::ToRect(const RECT& rect) {
     return QRect(int(rect.left), int(rect.top), int(rect.right - rect.left),
                  int(rect.bottom - rect.top));
 }
 
-void QPainterSurface::SetClip(const RECT* rect) {
+void QtPainterSurface::SetClip(const RECT* rect) {
     m_clip = rect ? (m_bounds & ToRect(*rect)) : m_bounds;
     m_painter.setClipRect(m_clip);
 }
 
-void QPainterSurface::Fill(const QRect& rect, COLORREF color) {
+void QtPainterSurface::Fill(const QRect& rect, COLORREF color) {
     if (rect.width() > 0 && rect.height() > 0)
         m_painter.fillRect(rect, ToColor(color));
 }
 
-void QPainterSurface::FillRect(const RECT& rect, COLORREF color) {
+void QtPainterSurface::FillRect(const RECT& rect, COLORREF color) {
     Fill(ToRect(rect), color);
 }
 
-void QPainterSurface::Rectangle(const RECT& rect, const PenInfo* pen, const COLORREF* brush) {
+void QtPainterSurface::Rectangle(const RECT& rect, const PenInfo* pen, const COLORREF* brush) {
     QRect r = ToRect(rect);
     if (r.width() <= 0 || r.height() <= 0)
         return;
@@ -79,12 +79,12 @@ void QPainterSurface::Rectangle(const RECT& rect, const PenInfo* pen, const COLO
         Fill(inner, *brush);
 }
 
-void QPainterSurface::Line(POINT from, POINT to, const PenInfo& pen) {
+void QtPainterSurface::Line(POINT from, POINT to, const PenInfo& pen) {
     Stroke(from, to, pen, false);
 }
 
 // Bresenham's line; the end point is drawn only when last is set, as LineTo leaves it out.
-void QPainterSurface::Stroke(POINT from, POINT to, const PenInfo& pen, bool last) {
+void QtPainterSurface::Stroke(POINT from, POINT to, const PenInfo& pen, bool last) {
     if (pen.style == PS_NULL)
         return;
     int w = std::max(1, pen.width);
@@ -140,8 +140,9 @@ void QPainterSurface::Stroke(POINT from, POINT to, const PenInfo& pen, bool last
         Fill(QRect(p.x() - off, p.y() - off, w, w), pen.color);
 }
 
-void QPainterSurface::DrawText(const RECT& rect, std::u16string_view text, UINT format,
-                               const LOGFONTW& font, COLORREF color, int bkMode, COLORREF bkColor) {
+void QtPainterSurface::DrawText(const RECT& rect, std::u16string_view text, UINT format,
+                                const LOGFONTW& font, COLORREF color, int bkMode,
+                                COLORREF bkColor) {
     const QtFont& f = m_fonts.Get(font);
     // Prefixes: "&x" underlines x, "&&" is one ampersand.
     QString shown;
@@ -216,7 +217,7 @@ void QPainterSurface::DrawText(const RECT& rect, std::u16string_view text, UINT 
     m_painter.restore();
 }
 
-void QPainterSurface::DrawFocusRect(const RECT& rect) {
+void QtPainterSurface::DrawFocusRect(const RECT& rect) {
     QRect r = ToRect(rect);
     if (r.width() <= 0 || r.height() <= 0)
         return;
@@ -242,8 +243,8 @@ void QPainterSurface::DrawFocusRect(const RECT& rect) {
     m_painter.restore();
 }
 
-void QPainterSurface::DrawPixels(int x, int y, int cx, int cy, const COLORREF* pixels,
-                                 COLORREF transparent, UINT style) {
+void QtPainterSurface::DrawPixels(int x, int y, int cx, int cy, const COLORREF* pixels,
+                                  COLORREF transparent, UINT style) {
     if (cx <= 0 || cy <= 0 || !pixels)
         return;
     QImage image(cx, cy, QImage::Format_ARGB32);

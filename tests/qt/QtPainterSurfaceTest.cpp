@@ -4,9 +4,9 @@
 
 #include "QtTestSupport.h"
 #include "commctrl/CommCtrl.h"
-#include "qt/QPainterSurface.h"
 #include "qt/QtDriver.h"
 #include "qt/QtFontCache.h"
+#include "qt/QtPainterSurface.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ class SurfaceTest : public ::testing::Test {
 
     template <class F> void Paint(F draw) {
         QPainter painter(&image);
-        ce::QPainterSurface surface(painter, ce::QtDriver::Instance()->Fonts(), image.rect());
+        ce::QtPainterSurface surface(painter, ce::QtDriver::Instance()->Fonts(), image.rect());
         draw(surface);
     }
     int Ink(const QRect& area) {

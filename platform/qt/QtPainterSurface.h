@@ -10,10 +10,10 @@ namespace ce {
 
 class QtFontCache;
 
-class QPainterSurface : public IPaintSurface {
+class QtPainterSurface : public IPaintSurface {
   public:
     // bounds: the part of the client area that may be painted (client coordinates).
-    QPainterSurface(QPainter& painter, QtFontCache& fonts, const QRect& bounds);
+    QtPainterSurface(QPainter& painter, QtFontCache& fonts, const QRect& bounds);
 
     void SetClip(const RECT* rect) override;
     void FillRect(const RECT& rect, COLORREF color) override;
