@@ -207,10 +207,12 @@ TEST(PosviaFind, SpecialFilesAndEndlessLinesEndInFlatMemory) {
         int status;
     };
     const Case cases[] = {{fifo, 2}, {"/dev/zero", 2}, {sparse, 1}, {endless, 0}};
+    // What the process takes for a small file (a checking build takes more of its own).
+    const long baseKb = FindIn(dir.Write("small.csv", "135-001,서울,강남구,역삼동,\n")).maxRssKb;
     for (const Case& c : cases) {
         ToolRun run = FindIn(c.data);
         EXPECT_EQ(run.status, c.status) << c.data;
-        EXPECT_LT(run.maxRssKb, 64 * 1024) << c.data;
+        EXPECT_LT(run.maxRssKb, baseKb + 48 * 1024) << c.data;
         EXPECT_LT(run.seconds, 20.0) << c.data;
     }
 }
