@@ -33,7 +33,7 @@ struct Msg {
     unsigned flags = sent;
     HWND to = nullptr;   // the receiver; an entry may name it by `who` instead
     WPARAM code = 0;     // wParam; for WM_NOTIFY the notification code
-    HWND from = nullptr; // WM_NOTIFY hwndFrom, WM_COMMAND control, WM_DRAWITEM hwndItem
+    HWND from = nullptr; // hwndFrom, WM_COMMAND's control, hwndItem, WM_CTLCOLOR*'s window
     int item = 0;        // iItem, itemID, or a custom-draw stage
     int subItem = 0;     // iSubItem, or a custom-draw item
     LPARAM lParam = 0;   // compared when the entry has `lparam`
@@ -127,8 +127,6 @@ inline const std::map<UINT, const char*>& MessageNames() {
         SEQ_NAME(CB_GETDROPPEDCONTROLRECT),
         SEQ_NAME(CB_GETITEMHEIGHT),
         SEQ_NAME(CB_GETDROPPEDSTATE),
-        SEQ_NAME(DM_GETDEFID),
-        SEQ_NAME(DM_SETDEFID),
         SEQ_NAME(HDM_GETITEMCOUNT),
         SEQ_NAME(HDM_INSERTITEMW),
         SEQ_NAME(HDM_DELETEITEM),
@@ -206,6 +204,11 @@ inline std::string MessageName(UINT message) {
     const auto& names = MessageNames();
     if (auto it = names.find(message); it != names.end()) {
         return it->second;
+    }
+    if (message == DM_GETDEFID || message == DM_SETDEFID) {
+        // Private messages of dialogs, which other classes may use for their own.
+        return "WM_USER+" + std::to_string(message - WM_USER) +
+               (message == DM_GETDEFID ? " (DM_GETDEFID)" : " (DM_SETDEFID)");
     }
     if (message >= WM_APP) {
         return "WM_APP+" + std::to_string(message - WM_APP);
@@ -306,6 +309,15 @@ inline std::string Difference(const Msg& want, const Msg& got) {
     return diff;
 }
 
+// A table made of groups, in order.
+inline std::vector<Msg> Join(std::initializer_list<std::vector<Msg>> groups) {
+    std::vector<Msg> all;
+    for (const std::vector<Msg>& group : groups) {
+        all.insert(all.end(), group.begin(), group.end());
+    }
+    return all;
+}
+
 // The one check: every entry in order, optional ones skipped when absent, nothing left over.
 inline ::testing::AssertionResult Matches(const std::vector<Msg>& actual,
                                           const std::vector<Msg>& expected) {
@@ -374,7 +386,8 @@ inline Msg Decode(HWND to, UINT message, WPARAM wParam, LPARAM lParam) {
         } else if (code <= HDN_FIRST && code > HDN_FIRST - 100) {
             m.item = reinterpret_cast<const NMHEADERW*>(hdr)->iItem;
         }
-    } else if (message == WM_COMMAND) {
+    } else if (message == WM_COMMAND || message == WM_CTLCOLORSTATIC || message == WM_CTLCOLORBTN ||
+               message == WM_CTLCOLOREDIT || message == WM_CTLCOLORDLG) {
         m.from = reinterpret_cast<HWND>(lParam);
     } else if (message == WM_DRAWITEM && lParam != 0) {
         const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
@@ -543,5 +556,12 @@ inline void Record(Msg note) {
 
 } // namespace seq
 
+// Checks what happened against a table; more may be streamed into the failure message.
 #define EXPECT_SEQUENCE(actual, ...)                                                               \
-    EXPECT_TRUE(::seq::Matches((actual), std::vector<::seq::Msg>(__VA_ARGS__)))
+    switch (0)                                                                                     \
+    case 0:                                                                                        \
+    default:                                                                                       \
+        if (const ::testing::AssertionResult seq_result =                                          \
+                ::seq::Matches((actual), std::vector<::seq::Msg>(__VA_ARGS__))) {                  \
+        } else                                                                                     \
+            ADD_FAILURE() << seq_result.message() << "\n"
