@@ -19,6 +19,8 @@ ON_CBN_SETFOCUS(IDC_DONG, OnSetfocusDong)
 ON_CBN_KILLFOCUS(IDC_DONG, OnKillfocusDong)
 ON_BN_CLICKED(IDC_SEARCH, OnSearch)
 ON_NOTIFY(NM_DBLCLK, IDC_RESULTS, OnDblclkResults)
+ON_NOTIFY(NM_RCLICK, IDC_RESULTS, OnRclickResults)
+ON_NOTIFY(LVN_KEYDOWN, IDC_RESULTS, OnKeydownResults)
 END_MESSAGE_MAP()
 
 CSearchDlg::CSearchDlg(CWnd* pParent) : CDialog(IDD_SEARCH_DIALOG, pParent) {
@@ -108,6 +110,89 @@ void CSearchDlg::OnSearch() {
 void CSearchDlg::OnDblclkResults(NMHDR* /*pNMHDR*/, LRESULT* /*pResult*/) {
     CAboutDlg dlg;
     dlg.DoModal();
+}
+
+// A tap and hold or a right click: the row under it is selected and its texts can be copied;
+// over empty space the commands are there but grayed.
+void CSearchDlg::OnRclickResults(NMHDR* pNMHDR, LRESULT* pResult) {
+    NMITEMACTIVATE* pActivate = reinterpret_cast<NMITEMACTIVATE*>(pNMHDR);
+    int nItem = pActivate->iItem;
+    if (nItem >= m_list.GetItemCount()) {
+        nItem = -1;
+    }
+    if (nItem >= 0 && !(m_list.GetItemState(nItem, LVIS_SELECTED) & LVIS_SELECTED)) {
+        m_list.SetItemState(nItem, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+
+    CMenu menu;
+    if (!menu.CreatePopupMenu()) {
+        return;
+    }
+    UINT nFlags = MF_STRING | (nItem >= 0 ? MF_ENABLED : MF_GRAYED);
+    menu.AppendMenu(nFlags, ID_COPY_CODE, _T("우편번호 복사"));
+    menu.AppendMenu(nFlags, ID_COPY_ADDRESS, _T("주소 복사"));
+    menu.AppendMenu(nFlags, ID_COPY_ROW, _T("행 복사"));
+
+    POINT pt = pActivate->ptAction;
+    m_list.ClientToScreen(&pt);
+    UINT nCommand = static_cast<UINT>(
+        menu.TrackPopupMenuEx(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, pt.x, pt.y, this));
+    if (nCommand != 0 && nItem >= 0) {
+        CopyToClipboard(GetCopyText(nItem, nCommand));
+    }
+    *pResult = 0;
+}
+
+// Ctrl+C and Ctrl+Insert copy the selected row, code and address.
+void CSearchDlg::OnKeydownResults(NMHDR* pNMHDR, LRESULT* pResult) {
+    NMLVKEYDOWN* pKeyDown = reinterpret_cast<NMLVKEYDOWN*>(pNMHDR);
+    *pResult = 0;
+    if ((pKeyDown->wVKey != 'C' && pKeyDown->wVKey != VK_INSERT) || GetKeyState(VK_CONTROL) >= 0) {
+        return;
+    }
+    int nItem = m_list.GetNextItem(-1, LVNI_SELECTED);
+    if (nItem >= 0) {
+        CopyToClipboard(GetCopyText(nItem, ID_COPY_ROW));
+    }
+}
+
+CString CSearchDlg::GetCopyText(int nItem, UINT nCommand) {
+    // The data pads codes and ends addresses with a blank: neither is copied.
+    CString strCode = m_list.GetItemText(nItem, 0);
+    strCode.TrimLeft();
+    strCode.TrimRight();
+    CString strAddress = m_list.GetItemText(nItem, 1);
+    strAddress.TrimLeft();
+    strAddress.TrimRight();
+    switch (nCommand) {
+    case ID_COPY_CODE:
+        return strCode;
+    case ID_COPY_ADDRESS:
+        return strAddress;
+    default:
+        return strCode + _T('\t') + strAddress;
+    }
+}
+
+BOOL CSearchDlg::CopyToClipboard(const CString& strText) {
+    if (!OpenClipboard(m_hWnd)) {
+        return FALSE;
+    }
+    EmptyClipboard();
+    size_t nBytes = (static_cast<size_t>(strText.GetLength()) + 1) * sizeof(TCHAR);
+    HLOCAL hMem = LocalAlloc(LMEM_MOVEABLE, nBytes);
+    BOOL bDone = FALSE;
+    if (hMem != NULL) {
+        memcpy(LocalLock(hMem), LPCTSTR(strText), nBytes);
+        LocalUnlock(hMem);
+        // The clipboard owns the block once it takes it.
+        bDone = SetClipboardData(CF_UNICODETEXT, hMem) != NULL;
+        if (!bDone) {
+            LocalFree(hMem);
+        }
+    }
+    CloseClipboard();
+    return bDone;
 }
 
 void CSearchDlg::OnOK() {

@@ -21,6 +21,8 @@ class CSearchDlg : public CDialog {
     void OnKillfocusDong();
     void OnSearch();
     void OnDblclkResults(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnRclickResults(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnKeydownResults(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 
     CSortListCtrl m_list;
@@ -28,4 +30,7 @@ class CSearchDlg : public CDialog {
 
   private:
     void LoadHistory(CWnd* pCombo);
+    // The text a copy command takes from a row: ID_COPY_CODE, ID_COPY_ADDRESS or ID_COPY_ROW.
+    CString GetCopyText(int nItem, UINT nCommand);
+    BOOL CopyToClipboard(const CString& strText);
 };

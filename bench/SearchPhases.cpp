@@ -8,11 +8,11 @@
 #include <string>
 
 #include "Windows.h"
-#include "driver/NullDriver.h"
 #include "kernel/CePath.h"
 #include "lookup/CPostalFile.h"
 #include "lookup/CPostalScanner.h"
 #include "mfc/CListCtrl.h"
+#include "null/NullDriver.h"
 #include "tests/support/LineByLineSearch.h"
 
 namespace {

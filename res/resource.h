@@ -9,3 +9,8 @@ constexpr int IDC_STATIC = -1;
 constexpr int IDC_DONG = 1000;
 constexpr int IDC_SEARCH = 1001;
 constexpr int IDC_RESULTS = 1002;
+
+// Commands of the result list's popup menu.
+constexpr int ID_COPY_CODE = 32771;
+constexpr int ID_COPY_ADDRESS = 32772;
+constexpr int ID_COPY_ROW = 32773;

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "Windows.h"
-#include "driver/NullDriver.h"
 #include "kernel/CePath.h"
 #include "kernel/Utf.h"
 #include "lookup/AppDirectory.h"
 #include "lookup/CPostalFile.h"
+#include "null/NullDriver.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
-#include <sys/mman.h>
+
+#include "kernel/PageRegion.h"
 
 namespace ce {
 
@@ -28,23 +29,10 @@ char* g_current = nullptr; // the region blocks are taken from
 std::size_t g_next = 0;    // offset of the next block in it
 
 char* MapRegion() {
-    // Twice the size, so a 2 MB-aligned region lies inside; the rest goes back.
-    void* mapped =
-        mmap(nullptr, 2 * kRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) {
+    auto* region = static_cast<char*>(PageRegion::MapAligned(kRegion));
+    if (!region) {
         throw std::bad_alloc();
     }
-    auto* start = static_cast<char*>(mapped);
-    const auto address = reinterpret_cast<std::uintptr_t>(start);
-    auto* region = reinterpret_cast<char*>((address + kRegion - 1) & ~(kRegion - 1));
-    if (region > start) {
-        munmap(start, static_cast<std::size_t>(region - start));
-    }
-    char* tail = region + kRegion;
-    if (tail < start + 2 * kRegion) {
-        munmap(tail, static_cast<std::size_t>(start + 2 * kRegion - tail));
-    }
-    madvise(region, kRegion, MADV_HUGEPAGE);
     new (region) Header;
     return region;
 }
@@ -64,7 +52,7 @@ void* BulkArena::Allocate(std::size_t bytes) {
     if (!g_current || g_next + size > kRegion) {
         char* region = MapRegion();
         if (g_current && HeaderOf(g_current).live == 0) {
-            munmap(g_current, kRegion);
+            PageRegion::Unmap(g_current, kRegion);
         }
         g_current = region;
         g_next = kAlign;
@@ -94,7 +82,7 @@ void BulkArena::Free(void* block, std::size_t bytes) noexcept {
         // Its pages stay mapped for the next blocks.
         g_next = kAlign;
     } else {
-        munmap(region, kRegion);
+        PageRegion::Unmap(region, kRegion);
     }
 }
 

@@ -555,9 +555,8 @@ void HeaderCtrl::OnButtonUp(int x, int) {
     if (!IsWindow(hwnd)) {
         return;
     }
-    if (mode == Mode::Pressed && ItemAt(x) == item &&
-        (GetWindowLongW(m_hwnd, GWL_STYLE) & HDS_BUTTONS)) {
-        Notify(HDN_ITEMCLICKW, item, nullptr, 0);
+    if (mode == Mode::Pressed && ItemAt(x) == item) {
+        Click(item);
     } else if (mode == Mode::Dragging && item >= 0 && item < Count()) {
         HDITEMW drop{};
         drop.mask = HDI_ORDER;
@@ -570,6 +569,15 @@ void HeaderCtrl::OnButtonUp(int x, int) {
             Changed(HeaderChange::Order, item);
         }
     }
+}
+
+// Only a header with HDS_BUTTONS reports taps on its captions.
+bool HeaderCtrl::Click(int item) {
+    if ((GetWindowLongW(m_hwnd, GWL_STYLE) & HDS_BUTTONS) == 0) {
+        return false;
+    }
+    Notify(HDN_ITEMCLICKW, item, nullptr, 0);
+    return true;
 }
 
 void HeaderCtrl::EndMode() {
@@ -678,6 +686,13 @@ BOOL HeaderCtrl::MoveItemAsUser(int from, int to) {
     return TRUE;
 }
 
+BOOL HeaderCtrl::ClickItemAsUser(int item) {
+    if (item < 0 || item >= Count() || m_mode != Mode::None) {
+        return FALSE;
+    }
+    return Click(item) ? TRUE : FALSE;
+}
+
 BOOL HeaderSetItemWidth(HWND header, int item, int cx) {
     HeaderCtrl* self = HeaderCtrl::From(header);
     return self != nullptr ? self->SetItemWidthAsUser(item, cx) : FALSE;
@@ -686,6 +701,11 @@ BOOL HeaderSetItemWidth(HWND header, int item, int cx) {
 BOOL HeaderMoveItem(HWND header, int from, int to) {
     HeaderCtrl* self = HeaderCtrl::From(header);
     return self != nullptr ? self->MoveItemAsUser(from, to) : FALSE;
+}
+
+BOOL HeaderClickItem(HWND header, int item) {
+    HeaderCtrl* self = HeaderCtrl::From(header);
+    return self != nullptr ? self->ClickItemAsUser(item) : FALSE;
 }
 
 int HeaderGetIdealHeight(HWND header) {

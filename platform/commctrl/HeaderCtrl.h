@@ -19,6 +19,9 @@ BOOL HeaderSetItemWidth(HWND header, int item, int cx);
 // Moves the caption at display position `from` to display position `to` as a caption drag
 // would: HDN_BEGINDRAG, then HDN_ENDDRAG carrying the new order. FALSE when vetoed.
 BOOL HeaderMoveItem(HWND header, int from, int to);
+// Clicks caption `item` as a tap on it would: HDN_ITEMCLICK to the parent when the header has
+// HDS_BUTTONS. FALSE when there is no click (out of range, no HDS_BUTTONS, the stylus busy).
+BOOL HeaderClickItem(HWND header, int item);
 // Height the header wants for its font (font height + 6).
 int HeaderGetIdealHeight(HWND header);
 
@@ -45,6 +48,7 @@ class HeaderCtrl : public WindowExtra {
 
     BOOL SetItemWidthAsUser(int item, int cx);
     BOOL MoveItemAsUser(int from, int to);
+    BOOL ClickItemAsUser(int item);
 
   private:
     struct Item {
@@ -73,6 +77,7 @@ class HeaderCtrl : public WindowExtra {
     void OnMouseMove(int x);
     void OnButtonUp(int x, int y);
     void EndMode();
+    bool Click(int item);
     int ItemAt(int x) const;
     int DividerAt(int x) const;
     int DropPosition(int x) const;

@@ -84,6 +84,7 @@ class ListView final : public WindowExtra {
     void DrawRow(HDC hdc, int index, bool focused);
     void OwnerDrawRow(HDC hdc, int index);
     void OnButtonDown(LPARAM lParam, bool doubleClick);
+    void OnRightButton(LPARAM lParam, bool down);
     void OnKeyDown(UINT key);
     void InvalidateRow(int index);
     void InvalidateFrom(int index);
@@ -122,6 +123,7 @@ class ListView final : public WindowExtra {
     bool m_redraw = true;
     bool m_sorting = false;
     int m_anchor = -1;
+    bool m_rightDown = false;
 };
 
 } // namespace ce

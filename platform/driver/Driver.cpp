@@ -1,23 +1,30 @@
 #include "driver/Driver.h"
 
-#include "driver/NullDriver.h"
+#include <cstdio>
+#include <cstdlib>
 
 namespace ce {
 
 namespace {
-IDriver*& Installed() {
-    static IDriver* driver = nullptr;
-    return driver;
-}
+// Constant-initialised, so a default registered by another file's initialiser is never lost.
+IDriver* g_installed = nullptr;
+IDriver* g_default = nullptr;
 } // namespace
 
 IDriver& Driver() {
-    IDriver* driver = Installed();
-    return driver ? *driver : NullDriver::Instance();
+    if (IDriver* driver = g_installed ? g_installed : g_default) {
+        return *driver;
+    }
+    std::fputs("ce: no driver to draw with\n", stderr);
+    std::abort();
 }
 
 void SetDriver(IDriver* driver) {
-    Installed() = driver;
+    g_installed = driver;
+}
+
+void SetDefaultDriver(IDriver* driver) {
+    g_default = driver;
 }
 
 } // namespace ce

@@ -2,36 +2,42 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
-#include "gdi/WinGdi.h"
-#include "user/WinUser.h"
+#include "driver/DriverTypes.h"
+#include "kernel/WinDef.h"
 
 namespace ce {
 
 // What changed in a window, for its peer.
 enum class PeerChange {
-    Geometry,  // position or size
-    Visible,   // shown or hidden
-    Enabled,   // enabled or disabled
-    Text,      // window text
-    Style,     // style or extended style
-    ZOrder,    // raised to the top of its siblings
-    Focus,     // the core moved the keyboard focus here
-    Content,   // control data: combo list, list items, header items (wParam: kind, lParam: index)
-    Scroll,    // scroll position or range
-    Activate,  // became the active top-level window
-    Font,      // WM_SETFONT gave the window another font
+    Geometry, // position or size
+    Visible,  // shown or hidden
+    Enabled,  // enabled or disabled
+    Text,     // window text
+    Style,    // style or extended style
+    ZOrder,   // raised to the top of its siblings
+    Focus,    // the core moved the keyboard focus here
+    Content,  // control data: combo list, list items, header items (wParam: kind, lParam: index)
+    Scroll,   // scroll position or range
+    Activate, // became the active top-level window
+    Font,     // WM_SETFONT gave the window another font
 };
 
 class IWindowPeer {
-public:
+  public:
     virtual ~IWindowPeer() = default;
     virtual void Changed(PeerChange what, WPARAM wParam, LPARAM lParam) = 0;
     // Schedule a repaint of a client rectangle (NULL: all of it).
     virtual void Invalidate(const RECT* rect) = 0;
     // Paint now what is pending.
     virtual void Update() = 0;
+    // Text the input panel types while this window has the focus: erase characters before the
+    // caret are taken back, commit goes in as typed text does, and preedit (empty for none)
+    // shows at the caret as the syllable being composed, not yet part of the window's text.
+    virtual void InputText(int erase, std::u16string_view commit, std::u16string_view preedit) = 0;
 };
 
 struct PenInfo {
@@ -44,7 +50,7 @@ struct PenInfo {
 // already applied by the core through SetClip. Rectangles exclude their right and bottom
 // edges. GDI sends SetClip only when the clip changes.
 class IPaintSurface {
-public:
+  public:
     virtual ~IPaintSurface() = default;
     virtual void SetClip(const RECT* rect) = 0;
     virtual void FillRect(const RECT& rect, COLORREF color) = 0;
@@ -78,8 +84,16 @@ struct FontMetrics {
 
 enum class CursorKind { Arrow, Wait };
 
+// One line of a popup menu.
+struct MenuEntry {
+    UINT id;
+    std::u16string text;
+    bool separator;
+    bool enabled;
+};
+
 class IDriver {
-public:
+  public:
     virtual ~IDriver() = default;
     virtual std::unique_ptr<IWindowPeer> CreatePeer(HWND hwnd) = 0;
     virtual FontMetrics GetFontMetrics(const LOGFONTW& font) = 0;
@@ -91,10 +105,28 @@ public:
     virtual int MessageBox(HWND owner, std::u16string_view text, std::u16string_view caption,
                            UINT type) = 0;
     virtual void SetCursor(CursorKind cursor) = 0;
+
+    // Like WaitForEvents, but false once the milliseconds have passed with nothing delivered.
+    virtual bool WaitForEventsFor(DWORD) { return false; }
+    // Whether the stylus (the left mouse button) is down now, whatever the queue holds.
+    virtual bool PointerDown() { return false; }
+    // The tap-and-hold feedback: the first lit of total dots of a ring around a screen point;
+    // lit 0 takes the ring down.
+    virtual void ShowHoldRing(POINT, int, int) {}
+    // Shows a popup menu with its top-left corner at a screen point and waits until it
+    // closes: the id of the entry chosen, 0 when it was dismissed.
+    virtual UINT TrackPopupMenu(HWND, POINT, const std::vector<MenuEntry>&) { return 0; }
+    // The desktop's clipboard, as text; a driver without one keeps nothing. GetClipboardText
+    // is false when the clipboard holds no text.
+    virtual void EmptyClipboard() {}
+    virtual void SetClipboardText(std::u16string_view) {}
+    virtual bool GetClipboardText(std::u16string*) { return false; }
 };
 
 IDriver& Driver();
-// Installs a driver; the null driver serves until one is installed.
+// Installs a driver (NULL: back to the default).
 void SetDriver(IDriver* driver);
+// The driver that serves while none is installed; the null driver makes itself the default.
+void SetDefaultDriver(IDriver* driver);
 
 } // namespace ce

@@ -4,7 +4,6 @@
 
 #include "gdi/DeviceContext.h"
 #include "gdi/GdiInternal.h"
-#include "user/WinUser.h"
 
 using ce::DeviceContext;
 
@@ -20,25 +19,15 @@ int RegionKind(const std::optional<RECT>& clip) {
 
 namespace ce {
 
-HDC CreateWindowDC(HWND hwnd, IPaintSurface* surface, const RECT* clip) {
-    HGDIOBJ font = GetSystemFont();
-    if (hwnd) {
-        auto windowFont = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
-        if (windowFont && GetFontInfo(windowFont))
-            font = windowFont;
-    }
-    return DeviceContext::Add(new DeviceContext(hwnd, surface, clip, font, false));
+HDC CreateSurfaceDC(IPaintSurface* surface, const RECT* clip, HFONT font) {
+    HGDIOBJ selected = font && GetFontInfo(font) ? font : GetSystemFont();
+    return DeviceContext::Add(new DeviceContext(surface, clip, selected, false));
 }
 
-void ReleaseWindowDC(HDC hdc) {
+void DeleteSurfaceDC(HDC hdc) {
     DeviceContext* dc = DeviceContext::Find(hdc);
     if (dc && !dc->IsMemory())
         DeviceContext::Remove(hdc);
-}
-
-HWND GetWindowOfDC(HDC hdc) {
-    DeviceContext* dc = DeviceContext::Find(hdc);
-    return dc ? dc->Window() : nullptr;
 }
 
 IPaintSurface* GetSurfaceOfDC(HDC hdc) {
@@ -75,8 +64,7 @@ BOOL RestoreDC(HDC hdc, int saved) {
 // A memory DC has no surface here: drawing on it is dropped, and text is measured as on the
 // screen.
 HDC CreateCompatibleDC(HDC) {
-    return DeviceContext::Add(
-        new DeviceContext(nullptr, nullptr, nullptr, ce::GetSystemFont(), true));
+    return DeviceContext::Add(new DeviceContext(nullptr, nullptr, ce::GetSystemFont(), true));
 }
 
 BOOL DeleteDC(HDC hdc) {

@@ -49,9 +49,9 @@ RECT Intersect(const RECT& a, const RECT& b) {
 }
 } // namespace
 
-DeviceContext::DeviceContext(HWND hwnd, IPaintSurface* surface, const RECT* baseClip, HGDIOBJ font,
+DeviceContext::DeviceContext(IPaintSurface* surface, const RECT* baseClip, HGDIOBJ font,
                              bool memory)
-    : m_hwnd(hwnd), m_surface(surface), m_memory(memory) {
+    : m_surface(surface), m_memory(memory) {
     if (baseClip)
         m_baseClip = *baseClip;
     auto& table = GdiObjectTable::Instance();

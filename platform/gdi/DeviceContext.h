@@ -23,8 +23,7 @@ struct DcState {
 
 class DeviceContext {
   public:
-    DeviceContext(HWND hwnd, IPaintSurface* surface, const RECT* baseClip, HGDIOBJ font,
-                  bool memory);
+    DeviceContext(IPaintSurface* surface, const RECT* baseClip, HGDIOBJ font, bool memory);
     ~DeviceContext();
     DeviceContext(const DeviceContext&) = delete;
     DeviceContext& operator=(const DeviceContext&) = delete;
@@ -33,7 +32,6 @@ class DeviceContext {
     static HDC Add(DeviceContext* dc);
     static void Remove(HDC hdc);
 
-    HWND Window() const { return m_hwnd; }
     IPaintSurface* Surface() const { return m_surface; }
     bool IsMemory() const { return m_memory; }
     DcState& State() { return m_state; }
@@ -56,7 +54,6 @@ class DeviceContext {
   private:
     void HoldState(const DcState& state, int delta);
 
-    HWND m_hwnd;
     IPaintSurface* m_surface;
     std::optional<RECT> m_baseClip;
     bool m_memory;

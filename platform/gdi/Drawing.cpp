@@ -1,10 +1,9 @@
-// Rectangles, lines and focus rectangles.
+// Rectangles and lines.
 #include <utility>
 
 #include "gdi/DeviceContext.h"
 #include "gdi/GdiInternal.h"
 #include "gdi/GdiObjectTable.h"
-#include "user/WinUser.h"
 
 using ce::DeviceContext;
 using ce::GdiObjectTable;
@@ -17,16 +16,6 @@ RECT Ordered(RECT r) {
     if (r.bottom < r.top)
         std::swap(r.top, r.bottom);
     return r;
-}
-
-// A brush handle, or a system colour index plus one as FillRect takes it.
-bool BrushColor(HBRUSH brush, COLORREF* color) {
-    auto value = reinterpret_cast<std::uintptr_t>(brush);
-    if (value >= 1 && value <= 32) {
-        *color = GetSysColor(int(value - 1));
-        return true;
-    }
-    return ce::GetBrushColor(brush, color);
 }
 
 const ce::PenInfo* SelectedPen(DeviceContext* dc) {
@@ -77,51 +66,5 @@ BOOL LineTo(HDC hdc, int x, int y) {
         return TRUE;
     if (ce::IPaintSurface* s = dc->Prepare())
         s->Line(dc->ToDevice(from.x, from.y), dc->ToDevice(x, y), *pen);
-    return TRUE;
-}
-
-int FillRect(HDC hdc, LPCRECT rect, HBRUSH brush) {
-    DeviceContext* dc = DeviceContext::Find(hdc);
-    COLORREF color = 0;
-    if (!dc || !rect || !BrushColor(brush, &color))
-        return 0;
-    RECT r = dc->ToDevice(*rect);
-    if (r.right <= r.left || r.bottom <= r.top)
-        return 1;
-    if (ce::IPaintSurface* s = dc->Prepare())
-        s->FillRect(r, color);
-    return 1;
-}
-
-int FrameRect(HDC hdc, LPCRECT rect, HBRUSH brush) {
-    DeviceContext* dc = DeviceContext::Find(hdc);
-    COLORREF color = 0;
-    if (!dc || !rect || !BrushColor(brush, &color))
-        return 0;
-    RECT r = dc->ToDevice(*rect);
-    if (r.right <= r.left || r.bottom <= r.top)
-        return 1;
-    if (ce::IPaintSurface* s = dc->Prepare()) {
-        s->FillRect(RECT{r.left, r.top, r.right, r.top + 1}, color);
-        if (r.bottom - r.top > 1)
-            s->FillRect(RECT{r.left, r.bottom - 1, r.right, r.bottom}, color);
-        if (r.bottom - r.top > 2) {
-            s->FillRect(RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1}, color);
-            if (r.right - r.left > 1)
-                s->FillRect(RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1}, color);
-        }
-    }
-    return 1;
-}
-
-BOOL DrawFocusRect(HDC hdc, LPCRECT rect) {
-    DeviceContext* dc = DeviceContext::Find(hdc);
-    if (!dc || !rect)
-        return FALSE;
-    RECT r = dc->ToDevice(*rect);
-    if (r.right <= r.left || r.bottom <= r.top)
-        return TRUE;
-    if (ce::IPaintSurface* s = dc->Prepare())
-        s->DrawFocusRect(r);
     return TRUE;
 }

@@ -6,16 +6,13 @@
 
 namespace ce {
 
-// A DC drawing on a surface in a window's client space. hwnd may be NULL (a DC on a bare
-// surface); surface may be NULL (drawing is dropped, measuring works). The DC's font starts
-// as the window's WM_GETFONT font, else the system font; pen BLACK_PEN, brush WHITE_BRUSH,
-// black text on white, OPAQUE. clip (client coordinates, NULL: none) bounds all drawing and
-// stays when the program's own clip is reset.
-HDC CreateWindowDC(HWND hwnd, IPaintSurface* surface, const RECT* clip = nullptr);
-// Frees a DC made by CreateWindowDC; the objects selected into it stay alive.
-void ReleaseWindowDC(HDC hdc);
-// The window a DC draws for (NULL for none or an unknown DC).
-HWND GetWindowOfDC(HDC hdc);
+// A DC drawing on a surface (USER makes window DCs with it). surface may be NULL (drawing is
+// dropped, measuring works). The DC's font starts as font, else the system font when font is
+// not a font; pen BLACK_PEN, brush WHITE_BRUSH, black text on white, OPAQUE. clip (NULL:
+// none) bounds all drawing and stays when the program's own clip is reset.
+HDC CreateSurfaceDC(IPaintSurface* surface, const RECT* clip, HFONT font);
+// Frees a DC made by CreateSurfaceDC; the objects selected into it stay alive.
+void DeleteSurfaceDC(HDC hdc);
 // The surface a DC draws on (NULL for an unknown DC or one without a surface).
 IPaintSurface* GetSurfaceOfDC(HDC hdc);
 // For drawing on a DC from outside GDI (image lists): applies the DC's clip to its surface
@@ -31,6 +28,8 @@ HFONT GetSystemFont();
 // The logical font of the system font, for code that wants metrics without a handle.
 const LOGFONTW& SystemLogFont();
 
+// A brush that DeleteObject leaves alone (USER's system colour brushes).
+HBRUSH CreatePermanentBrush(COLORREF color);
 // A brush's colour; false for an unknown handle or the null brush.
 bool GetBrushColor(HBRUSH brush, COLORREF* color);
 

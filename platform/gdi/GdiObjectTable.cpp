@@ -1,7 +1,5 @@
 #include "gdi/GdiObjectTable.h"
 
-#include "user/WinUser.h"
-
 namespace ce {
 
 namespace {
@@ -89,17 +87,6 @@ bool GdiObjectTable::Delete(HGDIOBJ handle) {
 HGDIOBJ GdiObjectTable::Stock(int index) const {
     auto it = m_stock.find(index);
     return it == m_stock.end() ? nullptr : it->second;
-}
-
-HBRUSH GdiObjectTable::SysColorBrush(int index) {
-    auto it = m_sysColorBrushes.find(index);
-    if (it != m_sysColorBrushes.end())
-        return static_cast<HBRUSH>(it->second);
-    GdiObject o = MakeBrush(GetSysColor(index));
-    o.permanent = true;
-    HGDIOBJ h = Add(o);
-    m_sysColorBrushes[index] = h;
-    return static_cast<HBRUSH>(h);
 }
 
 void GdiObjectTable::Hold(HGDIOBJ handle, int delta) {

@@ -29,7 +29,6 @@ class GdiObjectTable {
     // False for an unknown, permanent or held object.
     bool Delete(HGDIOBJ handle);
     HGDIOBJ Stock(int index) const;
-    HBRUSH SysColorBrush(int index);
     void Hold(HGDIOBJ handle, int delta);
     int LiveCount() const { return m_live + m_foreign; }
     void CountForeign(int delta) { m_foreign += delta; }
@@ -40,7 +39,6 @@ class GdiObjectTable {
 
     std::unordered_map<std::uintptr_t, GdiObject> m_objects;
     std::unordered_map<int, HGDIOBJ> m_stock;
-    std::unordered_map<int, HGDIOBJ> m_sysColorBrushes;
     std::uintptr_t m_nextKey = 1;
     int m_live = 0;
     int m_foreign = 0;

@@ -15,10 +15,6 @@ HBRUSH CreateSolidBrush(COLORREF color) {
     return static_cast<HBRUSH>(GdiObjectTable::Instance().Add(o));
 }
 
-HBRUSH GetSysColorBrush(int index) {
-    return GdiObjectTable::Instance().SysColorBrush(index);
-}
-
 HPEN CreatePen(int style, int width, COLORREF color) {
     if (style != PS_SOLID && style != PS_DASH && style != PS_NULL)
         return nullptr;
@@ -135,6 +131,13 @@ HFONT GetSystemFont() {
 
 const LOGFONTW& SystemLogFont() {
     return *GetFontInfo(GetSystemFont());
+}
+
+HBRUSH CreatePermanentBrush(COLORREF color) {
+    GdiObject o{GdiKind::Brush};
+    o.brushColor = color;
+    o.permanent = true;
+    return static_cast<HBRUSH>(GdiObjectTable::Instance().Add(o));
 }
 
 bool GetBrushColor(HBRUSH brush, COLORREF* color) {

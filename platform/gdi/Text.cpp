@@ -4,20 +4,10 @@
 
 #include "gdi/DeviceContext.h"
 #include "gdi/GdiInternal.h"
-#include "gdi/TextLayout.h"
-#include "user/WinUser.h"
 
 using ce::DeviceContext;
 
 namespace {
-
-std::u16string_view TextOf(LPCWSTR text, int count) {
-    if (!text)
-        return {};
-    if (count < 0)
-        return std::u16string_view(text);
-    return std::u16string_view(text, std::size_t(count));
-}
 
 std::optional<RECT> Intersect(const std::optional<RECT>& clip, const RECT& r) {
     if (!clip)
@@ -104,58 +94,4 @@ BOOL GetTextMetricsW(HDC hdc, TEXTMETRICW* metrics) {
                            m.externalLeading, m.aveCharWidth,
                            m.maxCharWidth,    font.lfWeight ? font.lfWeight : FW_NORMAL};
     return TRUE;
-}
-
-int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format) {
-    DeviceContext* dc = DeviceContext::Find(hdc);
-    if (!dc || !rect || (count != 0 && !text))
-        return 0;
-    std::u16string_view all = TextOf(text, count);
-    const LOGFONTW& font = dc->Font();
-    ce::TextLayout layout(font, format);
-    int lineHeight = layout.LineHeight();
-    std::vector<ce::TextLayout::Line> lines = layout.Lines(all, int(rect->right - rect->left));
-    int height = lineHeight * int(lines.size());
-
-    if (format & DT_CALCRECT) {
-        int width = 0;
-        for (const auto& line : lines)
-            width = std::max(width, line.width);
-        rect->right = rect->left + width;
-        rect->bottom = rect->top + height;
-        return height;
-    }
-
-    const ce::DcState& st = dc->State();
-    ce::IPaintSurface* s = dc->Prepare();
-    UINT drawn = format & ~DT_CALCRECT;
-    // One line goes to the surface as the caller gave it; more lines go one by one.
-    bool oneLine = (format & DT_SINGLELINE) ||
-                   (lines.size() == 1 && lines[0].start == 0 && lines[0].length == all.size());
-    if (oneLine) {
-        if (s)
-            s->DrawText(dc->ToDevice(*rect), all, drawn, font, st.textColor, st.bkMode, st.bkColor);
-        if (format & DT_SINGLELINE) {
-            int box = int(rect->bottom - rect->top);
-            if (format & DT_BOTTOM)
-                return box;
-            if (format & DT_VCENTER)
-                return (box - lineHeight) / 2 + lineHeight;
-        }
-        return height;
-    }
-    UINT lineFormat = (drawn & ~(DT_VCENTER | DT_BOTTOM | DT_WORDBREAK)) | DT_SINGLELINE;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        RECT r{rect->left, rect->top + LONG(i) * lineHeight, rect->right,
-               rect->top + LONG(i + 1) * lineHeight};
-        if (!(format & DT_NOCLIP)) {
-            if (r.top >= rect->bottom)
-                break;
-            r.bottom = std::min(r.bottom, rect->bottom);
-        }
-        if (s)
-            s->DrawText(dc->ToDevice(r), all.substr(lines[i].start, lines[i].length), lineFormat,
-                        font, st.textColor, st.bkMode, st.bkColor);
-    }
-    return height;
 }

@@ -1,26 +1,8 @@
 // GDI: device contexts, brushes, pens, fonts and text. Drawing goes to the driver.
 #pragma once
 
+#include "driver/DriverTypes.h"
 #include "kernel/WinDef.h"
-
-constexpr int LF_FACESIZE = 32;
-struct LOGFONTW {
-    LONG lfHeight;
-    LONG lfWidth;
-    LONG lfEscapement;
-    LONG lfOrientation;
-    LONG lfWeight;
-    BYTE lfItalic;
-    BYTE lfUnderline;
-    BYTE lfStrikeOut;
-    BYTE lfCharSet;
-    BYTE lfOutPrecision;
-    BYTE lfClipPrecision;
-    BYTE lfQuality;
-    BYTE lfPitchAndFamily;
-    WCHAR lfFaceName[LF_FACESIZE];
-};
-using LOGFONT = LOGFONTW;
 
 struct TEXTMETRICW {
     LONG tmHeight;
@@ -42,8 +24,6 @@ constexpr BYTE HANGUL_CHARSET = 129;
 constexpr int PS_SOLID = 0;
 constexpr int PS_DASH = 1;
 constexpr int PS_NULL = 5;
-constexpr int TRANSPARENT = 1;
-constexpr int OPAQUE = 2;
 
 constexpr int WHITE_BRUSH = 0;
 constexpr int LTGRAY_BRUSH = 1;
@@ -83,7 +63,6 @@ constexpr int HORZRES = 8;
 constexpr int VERTRES = 10;
 
 HBRUSH CreateSolidBrush(COLORREF color);
-HBRUSH GetSysColorBrush(int index);
 HPEN CreatePen(int style, int width, COLORREF color);
 HFONT CreateFontIndirectW(const LOGFONTW* lf);
 HGDIOBJ GetStockObject(int index);

@@ -1,6 +1,7 @@
 // Kernel services: module path, named mutex, waits.
 #pragma once
 
+#include "kernel/LocalMemory.h"
 #include "kernel/WinDef.h"
 
 constexpr DWORD ERROR_SUCCESS = 0;
@@ -8,6 +9,7 @@ constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
 constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
 constexpr DWORD ERROR_ACCESS_DENIED = 5;
 constexpr DWORD ERROR_INVALID_HANDLE = 6;
+constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
 constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
 constexpr DWORD ERROR_MOD_NOT_FOUND = 126;

@@ -17,6 +17,7 @@
 #include "mfc/CGdiObject.h"
 #include "mfc/CHeaderCtrl.h"
 #include "mfc/CListCtrl.h"
+#include "mfc/CMenu.h"
 #include "mfc/CObject.h"
 #include "mfc/CPaintDC.h"
 #include "mfc/CPen.h"

@@ -1,18 +1,13 @@
 #include "mfc/SingleInstance.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/time.h>
-#include <sys/un.h>
-#include <unistd.h>
 #include <vector>
 
 #include "kernel/CePath.h"
+#include "kernel/LocalSocket.h"
+#include "kernel/RuntimeDirectory.h"
 #include "kernel/WinBase.h"
 #include "user/WindowCore.h"
 
@@ -24,22 +19,6 @@ namespace {
 constexpr std::string_view kRequest = "ce-single-instance:front\n";
 constexpr std::string_view kAnswer = "ok\n";
 
-bool IsPrivateDirectory(const std::string& dir) {
-    struct stat st {};
-    if (dir.empty() || dir[0] != '/' || ::lstat(dir.c_str(), &st) != 0)
-        return false;
-    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
-}
-
-// The user's runtime directory, or a private one under /tmp when the session has none.
-std::string RuntimeDirectory() {
-    if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg != nullptr && IsPrivateDirectory(xdg))
-        return xdg;
-    std::string dir = "/tmp/ce-runtime-" + std::to_string(::geteuid());
-    ::mkdir(dir.c_str(), 0700);
-    return IsPrivateDirectory(dir) ? dir : std::string();
-}
-
 std::uint64_t Fnv1a(std::string_view bytes) {
     std::uint64_t hash = 0xcbf29ce484222325ULL;
     for (unsigned char c : bytes) {
@@ -47,74 +26,6 @@ std::uint64_t Fnv1a(std::string_view bytes) {
         hash *= 0x100000001b3ULL;
     }
     return hash;
-}
-
-bool FillAddress(const std::string& path, sockaddr_un& address) {
-    std::memset(&address, 0, sizeof(address));
-    address.sun_family = AF_UNIX;
-    if (path.empty() || path.size() >= sizeof(address.sun_path))
-        return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    return true;
-}
-
-bool PeerIsThisUser(int fd) {
-    ucred credentials{};
-    socklen_t length = sizeof(credentials);
-    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
-        return false;
-    return credentials.uid == ::geteuid();
-}
-
-void SetTimeouts(int fd, int milliseconds) {
-    timeval tv{};
-    tv.tv_sec = milliseconds / 1000;
-    tv.tv_usec = (milliseconds % 1000) * 1000;
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof(tv));
-}
-
-bool SendAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(std::size_t(n));
-    }
-    return true;
-}
-
-// Reads up to size bytes, stopping early at end of stream or timeout.
-std::string ReceiveUpTo(int fd, std::size_t size) {
-    std::string data;
-    char buffer[64];
-    while (data.size() < size) {
-        std::size_t want = std::min(sizeof(buffer), size - data.size());
-        ssize_t n = ::recv(fd, buffer, want, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        data.append(buffer, std::size_t(n));
-    }
-    return data;
-}
-
-bool Connect(const std::string& path, int& fd) {
-    sockaddr_un address;
-    if (!FillAddress(path, address))
-        return false;
-    fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-        ::close(fd);
-        fd = -1;
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -161,18 +72,15 @@ bool SingleInstance::AlreadyRunning() {
 }
 
 bool SingleInstance::AskRunningCopyToFront() {
-    int fd = -1;
-    if (!Connect(SocketPath(), fd))
-        return false;
-    if (!PeerIsThisUser(fd)) {
-        ::close(fd);
+    LocalSocket copy;
+    if (!copy.Connect(SocketPath()) || !copy.PeerIsThisUser()) {
         return false;
     }
-    SetTimeouts(fd, 2000);
+    copy.SetTimeouts(2000);
     // The copy is there; its answer only says the request has been handled already.
-    if (SendAll(fd, kRequest))
-        ReceiveUpTo(fd, kAnswer.size());
-    ::close(fd);
+    if (copy.SendAll(kRequest)) {
+        copy.ReceiveUpTo(kAnswer.size());
+    }
     return true;
 }
 
@@ -188,78 +96,45 @@ bool SingleInstance::Claim(int looks, DWORD waitMs) {
 }
 
 bool SingleInstance::Listen(std::function<void()> bringToFront) {
-    if (m_listenFd >= 0 || m_name.empty())
-        return m_listenFd >= 0;
-    std::string path = SocketPath();
-    sockaddr_un address;
-    if (!FillAddress(path, address))
-        return false;
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-        int probe = -1;
-        // A live listener keeps its socket; a stale file from a copy that died is replaced.
-        if (errno != EADDRINUSE || Connect(path, probe)) {
-            if (probe >= 0)
-                ::close(probe);
-            ::close(fd);
-            return false;
-        }
-        ::unlink(path.c_str());
-        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-            ::close(fd);
-            return false;
-        }
+    if (m_listener.IsListening() || m_name.empty()) {
+        return m_listener.IsListening();
     }
-    struct stat st {};
-    if (::listen(fd, 8) != 0 || ::stat(path.c_str(), &st) != 0) {
-        ::close(fd);
+    if (!m_listener.Listen(SocketPath())) {
         return false;
     }
-    m_listenFd = fd;
-    m_boundPath = path;
-    m_boundDev = st.st_dev;
-    m_boundIno = st.st_ino;
     m_bringToFront = std::move(bringToFront);
-    AddIdleSource(fd, [this] { ServeRequests(); });
+    AddIdleSource(m_listener.Descriptor(), [this] { ServeRequests(); });
     return true;
 }
 
 void SingleInstance::StopListening() {
-    if (m_listenFd < 0)
+    if (!m_listener.IsListening()) {
         return;
-    RemoveIdleSource(m_listenFd);
-    ::close(m_listenFd);
-    m_listenFd = -1;
-    // Only our own socket file: a later copy may have replaced it.
-    struct stat st {};
-    if (::lstat(m_boundPath.c_str(), &st) == 0 && st.st_dev == m_boundDev &&
-        st.st_ino == m_boundIno)
-        ::unlink(m_boundPath.c_str());
-    m_boundPath.clear();
+    }
+    RemoveIdleSource(m_listener.Descriptor());
+    m_listener.Close();
     m_bringToFront = nullptr;
 }
 
 void SingleInstance::ServeRequests() {
     for (;;) {
-        int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) {
-            if (errno == EINTR)
-                continue;
+        LocalSocket copy = m_listener.Accept();
+        if (!copy.IsOpen()) {
             return;
         }
-        if (PeerIsThisUser(fd)) {
-            SetTimeouts(fd, 500);
-            if (ReceiveUpTo(fd, kRequest.size()) == kRequest) {
-                if (m_bringToFront)
+        if (copy.PeerIsThisUser()) {
+            copy.SetTimeouts(500);
+            if (copy.ReceiveUpTo(kRequest.size()) == kRequest) {
+                if (m_bringToFront) {
                     m_bringToFront();
-                SendAll(fd, kAnswer);
+                }
+                copy.SendAll(kAnswer);
             }
         }
-        ::close(fd);
-        if (m_listenFd < 0)
+        copy.Close();
+        if (!m_listener.IsListening()) {
             return;
+        }
     }
 }
 

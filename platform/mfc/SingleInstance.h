@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "kernel/LocalListener.h"
 #include "kernel/WinDef.h"
 
 namespace ce {
@@ -31,7 +32,7 @@ class SingleInstance {
     // Answers other copies from the UI thread's wait; bringToFront runs for each request.
     bool Listen(std::function<void()> bringToFront);
     void StopListening();
-    bool IsListening() const { return m_listenFd >= 0; }
+    bool IsListening() const { return m_listener.IsListening(); }
 
     // Where the socket lives: a directory only this user can enter.
     std::string SocketPath() const;
@@ -41,11 +42,8 @@ class SingleInstance {
 
     std::u16string m_name;
     HANDLE m_mutex = NULL;
-    int m_listenFd = -1;
+    LocalListener m_listener;
     bool m_existed = false;
-    std::string m_boundPath;
-    unsigned long m_boundDev = 0;
-    unsigned long m_boundIno = 0;
     std::function<void()> m_bringToFront;
 };
 

@@ -3,8 +3,10 @@
 #include <QGroupBox>
 #include <QPushButton>
 
+#include "qt/QtConvert.h"
 #include "qt/QtDriver.h"
 #include "qt/QtFontCache.h"
+#include "user/WinUser.h"
 
 namespace ce {
 
@@ -29,7 +31,7 @@ QWidget* QtButtonPeer::MakeWidget() {
 }
 
 void QtButtonPeer::SyncText() {
-    QString text = QtFontCache::ToQString(Text());
+    QString text = ToQString(Text());
     if (auto* box = qobject_cast<QGroupBox*>(Widget()))
         box->setTitle(text);
     else if (auto* button = qobject_cast<QPushButton*>(Widget()))
@@ -53,11 +55,13 @@ void QtButtonPeer::SyncContent(WPARAM, LPARAM pushed) {
 
 // A tap takes the focus, as a button does on Windows.
 void QtButtonPeer::OnPressed() {
-    if (Quiet())
+    if (Quiet()) {
         return;
-    ActivateForInput();
-    if (GetFocus() != Hwnd())
+    }
+    Input().Activate();
+    if (GetFocus() != Hwnd()) {
         SetFocus(Hwnd());
+    }
 }
 
 void QtButtonPeer::OnClicked() {

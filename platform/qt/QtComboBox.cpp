@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QValidator>
 
-#include "qt/QtFontCache.h"
+#include "qt/QtConvert.h"
 #include "qt/QtPeer.h"
 #include "user/ComboBox.h"
 
@@ -16,7 +16,7 @@ class FitValidator : public QValidator {
   public:
     FitValidator(HWND hwnd, QObject* parent) : QValidator(parent), m_hwnd(hwnd) {}
     State validate(QString& input, int&) const override {
-        return ComboAcceptsEditText(m_hwnd, QtFontCache::ToU16(input)) ? Acceptable : Invalid;
+        return ComboAcceptsEditText(m_hwnd, ToU16(input)) ? Acceptable : Invalid;
     }
 
   private:

@@ -1,10 +1,14 @@
 #include "qt/QtComboPeer.h"
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTextCharFormat>
 #include <algorithm>
 
 #include "qt/QtComboBox.h"
+#include "qt/QtConvert.h"
 #include "qt/QtDriver.h"
 #include "qt/QtFontCache.h"
 #include "user/ComboBox.h"
@@ -49,7 +53,7 @@ void QtComboPeer::Reload() {
     QtComboBox* combo = m_combo;
     combo->clear();
     for (const std::u16string& item : ComboItems(Hwnd()))
-        combo->addItem(QtFontCache::ToQString(item));
+        combo->addItem(ToQString(item));
     SyncSelection();
 }
 
@@ -65,7 +69,7 @@ void QtComboPeer::SyncSelection() {
     int length = edit->selectionLength();
     if (combo->currentIndex() != sel)
         combo->setCurrentIndex(sel);
-    QString text = QtFontCache::ToQString(Text());
+    QString text = ToQString(Text());
     if (edit->text() != text) {
         edit->setText(text);
     } else {
@@ -79,7 +83,7 @@ void QtComboPeer::SyncSelection() {
 void QtComboPeer::SyncText() {
     if (!m_combo)
         return;
-    QString text = QtFontCache::ToQString(Text());
+    QString text = ToQString(Text());
     if (m_edit->text() != text)
         m_edit->setText(text);
 }
@@ -104,7 +108,7 @@ void QtComboPeer::SyncContent(WPARAM kind, LPARAM index) {
     switch (kind) {
     case CBCONTENT_INSERT:
         if (at >= 0 && at < int(items.size()) && combo->count() + 1 == int(items.size()))
-            combo->insertItem(at, QtFontCache::ToQString(items[std::size_t(at)]));
+            combo->insertItem(at, ToQString(items[std::size_t(at)]));
         break;
     case CBCONTENT_DELETE:
         if (at >= 0 && at < combo->count() && combo->count() == int(items.size()) + 1)
@@ -132,17 +136,48 @@ void QtComboPeer::SyncContent(WPARAM kind, LPARAM index) {
     }
     bool same = combo->count() == int(items.size());
     for (int i = 0; same && i < combo->count(); ++i)
-        same = combo->itemText(i) == QtFontCache::ToQString(items[std::size_t(i)]);
+        same = combo->itemText(i) == ToQString(items[std::size_t(i)]);
     if (!same)
         Reload();
     else
         SyncSelection();
 }
 
+void QtComboPeer::InputText(int erase, std::u16string_view commit, std::u16string_view preedit) {
+    QLineEdit* edit = m_edit;
+    if (!edit) {
+        QtPeer::InputText(erase, commit, preedit);
+        return;
+    }
+    // Taken back as the Backspace key would, so a selection goes first.
+    for (int i = 0; i < erase; ++i) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(edit, &release);
+    }
+    QString text = ToQString(preedit);
+    QList<QInputMethodEvent::Attribute> attributes;
+    if (!text.isEmpty()) {
+        QTextCharFormat underline;
+        underline.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+        attributes.append(QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 0,
+                                                       static_cast<int>(text.size()), underline));
+        attributes.append(QInputMethodEvent::Attribute(
+            QInputMethodEvent::Cursor, static_cast<int>(text.size()), 1, QVariant()));
+    }
+    if (erase > 0 && commit.empty() && text.isEmpty()) {
+        return;
+    }
+    QInputMethodEvent event(text, attributes);
+    event.setCommitString(ToQString(commit));
+    QApplication::sendEvent(edit, &event);
+}
+
 void QtComboPeer::OnEdited(const QString& text) {
     if (Quiet())
         return;
-    if (!ComboUserEdit(Hwnd(), QtFontCache::ToU16(text))) {
+    if (!ComboUserEdit(Hwnd(), ToU16(text))) {
         QuietScope quiet;
         SyncText();
     }

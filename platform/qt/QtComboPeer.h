@@ -14,6 +14,8 @@ class QtComboPeer : public QtPeer {
     Q_OBJECT
   public:
     explicit QtComboPeer(HWND hwnd) : QtPeer(hwnd) {}
+    // The field shows the panel's syllable as an input method's pre-edit, underlined.
+    void InputText(int erase, std::u16string_view commit, std::u16string_view preedit) override;
 
   protected:
     QWidget* MakeWidget() override;

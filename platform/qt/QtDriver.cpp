@@ -2,25 +2,36 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QIcon>
 #include <QImage>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <algorithm>
+#include <climits>
 
+#include "gdi/WinGdi.h"
 #include "qt/QtButtonPeer.h"
 #include "qt/QtComboPeer.h"
+#include "qt/QtConvert.h"
 #include "qt/QtFontCache.h"
 #include "qt/QtHeaderPeer.h"
+#include "qt/QtHoldRing.h"
 #include "qt/QtListAccessible.h"
 #include "qt/QtListPeer.h"
 #include "qt/QtMessageFrame.h"
 #include "qt/QtPaintedPeer.h"
+#include "qt/QtPopupMenu.h"
 #include "qt/QtScreen.h"
+#include "qt/QtSipAccessible.h"
+#include "qt/QtSipCommitFilter.h"
 #include "shell/Shell.h"
 #include "user/WindowCore.h"
 
@@ -65,8 +76,11 @@ HWND CloseTarget() {
 QtDriver::QtDriver() : m_fonts(std::make_unique<QtFontCache>()) {
     g_instance = this;
     m_screen = new QtScreen();
-    static bool accessible = (QAccessible::installFactory(&QtListAccessible::Factory), true);
+    static bool accessible = (QAccessible::installFactory(&QtListAccessible::Factory),
+                              QAccessible::installFactory(&QtSipAccessible::Factory), true);
     (void)accessible;
+    QCoreApplication::instance()->installEventFilter(this);
+    qApp->installEventFilter(new QtSipCommitFilter(this));
 }
 
 QtDriver::~QtDriver() {
@@ -149,6 +163,74 @@ bool QtDriver::WaitForEvents() {
 void QtDriver::Wake() {
     if (!m_wakePending.exchange(true))
         QCoreApplication::postEvent(this, new QEvent(kWakeEvent));
+}
+
+bool QtDriver::WaitForEventsFor(DWORD milliseconds) {
+    SyncIdleSources();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    bool expired = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    connect(&timer, &QTimer::timeout, this, [&expired] { expired = true; });
+    timer.start(static_cast<int>(std::min<DWORD>(milliseconds, INT_MAX)));
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return !expired;
+}
+
+bool QtDriver::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+        m_pointerDown = (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton) != 0;
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void QtDriver::ShowHoldRing(POINT center, int lit, int total) {
+    if (!m_screen) {
+        return;
+    }
+    if (!m_ring) {
+        if (lit <= 0) {
+            return;
+        }
+        m_ring = new QtHoldRing(m_screen);
+    }
+    m_ring->Show(QPoint(center.x, center.y), lit, total);
+}
+
+QtHoldRing* QtDriver::HoldRing() const {
+    return m_ring;
+}
+
+UINT QtDriver::TrackPopupMenu(HWND, POINT at, const std::vector<MenuEntry>& entries) {
+    ShowScreen();
+    QtPopupMenu menu(m_screen, entries);
+    return menu.Run(QPoint(at.x, at.y));
+}
+
+void QtDriver::EmptyClipboard() {
+    QGuiApplication::clipboard()->clear();
+}
+
+void QtDriver::SetClipboardText(std::u16string_view text) {
+    QGuiApplication::clipboard()->setText(ToQString(text));
+}
+
+bool QtDriver::GetClipboardText(std::u16string* text) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data == nullptr || !data->hasText()) {
+        return false;
+    }
+    if (text != nullptr) {
+        *text = ToU16(data->text());
+    }
+    return true;
 }
 
 bool QtDriver::event(QEvent* event) {
@@ -247,7 +329,7 @@ void QtDriver::FollowActiveWindow(HWND hwnd, bool raise) {
     if (length > 0) {
         std::u16string text(std::size_t(length), u'\0');
         text.resize(std::size_t(GetWindowTextW(hwnd, text.data(), length + 1)));
-        m_screen->setWindowTitle(QtFontCache::ToQString(text));
+        m_screen->setWindowTitle(ToQString(text));
     }
     QIcon icon;
     for (WPARAM kind : {ICON_BIG, ICON_SMALL}) {

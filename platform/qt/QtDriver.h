@@ -17,6 +17,7 @@ class QWidget;
 namespace ce {
 
 class QtFontCache;
+class QtHoldRing;
 class QtMessageFrame;
 class QtScreen;
 
@@ -37,6 +38,13 @@ class QtDriver : public QObject, public IDriver {
     int MessageBox(HWND owner, std::u16string_view text, std::u16string_view caption,
                    UINT type) override;
     void SetCursor(CursorKind cursor) override;
+    bool WaitForEventsFor(DWORD milliseconds) override;
+    bool PointerDown() override { return m_pointerDown; }
+    void ShowHoldRing(POINT center, int lit, int total) override;
+    UINT TrackPopupMenu(HWND owner, POINT at, const std::vector<MenuEntry>& entries) override;
+    void EmptyClipboard() override;
+    void SetClipboardText(std::u16string_view text) override;
+    bool GetClipboardText(std::u16string* text) override;
 
     QtScreen* Screen() const;
     QtFontCache& Fonts() { return *m_fonts; }
@@ -56,21 +64,27 @@ class QtDriver : public QObject, public IDriver {
     static QWidget* WidgetOf(HWND hwnd);
     // The message box being shown, NULL for none.
     QMessageBox* ActiveMessageBox() const;
+    // The tap-and-hold ring, NULL before the first hold.
+    QtHoldRing* HoldRing() const;
 
   protected:
     bool event(QEvent* event) override;
+    // Follows the left button for PointerDown.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void SyncIdleSources();
 
     std::unique_ptr<QtFontCache> m_fonts;
     QPointer<QtScreen> m_screen;
+    QPointer<QtHoldRing> m_ring;
     std::vector<QPointer<QtMessageFrame>> m_boxes;
     std::vector<QSocketNotifier*> m_notifiers;
     unsigned m_idleGeneration = 0;
     bool m_idleSynced = false;
     std::atomic<bool> m_wakePending{false};
     bool m_waitCursor = false;
+    bool m_pointerDown = false;
 };
 
 } // namespace ce

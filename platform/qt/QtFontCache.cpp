@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gdi/WinGdi.h"
+#include "qt/QtConvert.h"
+
 namespace ce {
 
 namespace {
@@ -16,7 +19,7 @@ QString FaceOf(const LOGFONTW& lf) {
     std::size_t n = 0;
     while (n < LF_FACESIZE && lf.lfFaceName[n])
         ++n;
-    return QtFontCache::ToQString(std::u16string_view(lf.lfFaceName, n));
+    return ToQString(std::u16string_view(lf.lfFaceName, n));
 }
 
 // The device's system face is a narrow one (Tahoma-like): Liberation Sans a little condensed
@@ -71,15 +74,6 @@ QFont BaseFont(const LOGFONTW& lf) {
 }
 
 } // namespace
-
-QString QtFontCache::ToQString(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
-std::u16string QtFontCache::ToU16(const QString& text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
-                          std::size_t(text.size()));
-}
 
 QFont QtFontCache::Make(const LOGFONTW& lf) {
     QFont font = BaseFont(lf);

@@ -27,8 +27,6 @@ class QtFontCache {
     // Liberation Sans ("System" condensed to the device's narrower widths), with Noto Sans CJK
     // KR for Hangul and other CJK text.
     static QFont Make(const LOGFONTW& lf);
-    static QString ToQString(std::u16string_view text);
-    static std::u16string ToU16(const QString& text);
 
   private:
     std::unordered_map<std::u16string, std::unique_ptr<QtFont>> m_fonts;

@@ -1,7 +1,7 @@
 #include "qt/QtHeaderModel.h"
 
 #include "commctrl/CommCtrl.h"
-#include "qt/QtFontCache.h"
+#include "qt/QtConvert.h"
 
 namespace ce {
 
@@ -35,7 +35,7 @@ QVariant QtHeaderModel::headerData(int section, Qt::Orientation orientation, int
     item.cchTextMax = kTextMax;
     if (!SendMessageW(m_header, HDM_GETITEMW, WPARAM(section), reinterpret_cast<LPARAM>(&item)))
         return QVariant();
-    return QtFontCache::ToQString(text);
+    return ToQString(text);
 }
 
 void QtHeaderModel::Reset() {

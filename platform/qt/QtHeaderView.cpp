@@ -7,8 +7,8 @@
 
 #include "commctrl/CommCtrl.h"
 #include "commctrl/HeaderCtrl.h"
-#include "qt/QPainterSurface.h"
 #include "qt/QtHeaderModel.h"
+#include "qt/QtPainterSurface.h"
 #include "qt/QtPeer.h"
 
 namespace ce {
@@ -75,14 +75,16 @@ void QtHeaderView::paintSection(QPainter* painter, const QRect& rect, int logica
         return;
     painter->save();
     painter->translate(rect.x() - int(box.left), rect.y() - int(box.top));
-    QRect area = QPainterSurface::ToRect(box);
+    QRect area = QtPainterSurface::ToRect(box);
     peer->PaintClient(*painter, area, area);
     painter->restore();
 }
 
+// Qt tracks the stylus on the captions itself; a press only activates the window.
 void QtHeaderView::mousePressEvent(QMouseEvent* event) {
-    if (QtPeer* peer = QtPeer::Of(m_hwnd))
-        peer->ActivateForInput();
+    if (QtPeer* peer = QtPeer::Of(m_hwnd)) {
+        peer->Input().Activate();
+    }
     QHeaderView::mousePressEvent(event);
 }
 
@@ -100,17 +102,10 @@ void QtHeaderView::OnMoved(int, int oldVisual, int newVisual) {
         SyncItems(false);
 }
 
-// A tap on a caption: the core sees the stylus go down and up in the caption's middle.
 void QtHeaderView::OnClicked(int logical) {
-    if (QtPeer::Quiet())
-        return;
-    RECT box{};
-    if (!SendMessageW(m_hwnd, HDM_GETITEMRECT, WPARAM(logical), reinterpret_cast<LPARAM>(&box)))
-        return;
-    LPARAM at = MAKELPARAM(WORD(SHORT((box.left + box.right) / 2)),
-                           WORD(SHORT((box.top + box.bottom) / 2)));
-    PostMessageW(m_hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    PostMessageW(m_hwnd, WM_LBUTTONUP, 0, at);
+    if (!QtPeer::Quiet()) {
+        HeaderClickItem(m_hwnd, logical);
+    }
 }
 
 } // namespace ce

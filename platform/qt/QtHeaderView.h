@@ -1,4 +1,5 @@
-// The header widget: Qt resizes and drags the captions; the core paints them (custom draw).
+// The header widget: Qt resizes, drags and taps the captions and tells the core each as one
+// call; the core paints them (custom draw).
 #pragma once
 
 #include <QHeaderView>

@@ -4,7 +4,7 @@
 
 #include "commctrl/CommCtrl.h"
 #include "commctrl/ListViewCore.h"
-#include "qt/QtFontCache.h"
+#include "qt/QtConvert.h"
 #include "qt/QtListCellAccessible.h"
 #include "qt/QtListWidget.h"
 
@@ -128,7 +128,7 @@ QString QtListAccessible::columnDescription(int column) const {
     item.cchTextMax = kTextMax;
     if (!SendMessageW(header, HDM_GETITEMW, WPARAM(column), reinterpret_cast<LPARAM>(&item)))
         return QString();
-    return QtFontCache::ToQString(text);
+    return ToQString(text);
 }
 
 QList<int> QtListAccessible::selectedRows() const {

@@ -2,7 +2,7 @@
 
 #include "commctrl/CommCtrl.h"
 #include "commctrl/ListViewCore.h"
-#include "qt/QtFontCache.h"
+#include "qt/QtConvert.h"
 #include "qt/QtListWidget.h"
 
 namespace ce {
@@ -30,7 +30,7 @@ QAccessibleInterface* QtListCellAccessible::parent() const {
 QString QtListCellAccessible::text(QAccessible::Text t) const {
     if (t != QAccessible::Name || !isValid())
         return QString();
-    return QtFontCache::ToQString(ListViewGetText(Hwnd(), m_row, m_column));
+    return ToQString(ListViewGetText(Hwnd(), m_row, m_column));
 }
 
 QRect QtListCellAccessible::rect() const {

@@ -2,9 +2,10 @@
 
 #include <QAccessible>
 
-#include "qt/QtFontCache.h"
+#include "qt/QtConvert.h"
 #include "qt/QtListAccessible.h"
 #include "qt/QtListWidget.h"
+#include "user/WinUser.h"
 
 namespace ce {
 
@@ -28,7 +29,7 @@ void QtListPeer::SyncStyle() {
 
 void QtListPeer::SyncText() {
     if (List())
-        List()->setAccessibleName(QtFontCache::ToQString(Text()));
+        List()->setAccessibleName(ToQString(Text()));
 }
 
 void QtListPeer::SyncContent(WPARAM kind, LPARAM item) {

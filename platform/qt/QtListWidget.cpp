@@ -1,10 +1,8 @@
 #include "qt/QtListWidget.h"
 
-#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <algorithm>
 
 #include "commctrl/ListViewCore.h"
@@ -85,10 +83,12 @@ bool QtListWidget::viewportEvent(QEvent* event) {
     QtPeer* peer = QtPeer::Of(m_hwnd);
     switch (event->type()) {
     case QEvent::Paint: {
-        if (!peer)
+        if (!peer) {
             return true;
-        if (m_syncQueued)
+        }
+        if (m_syncQueued) {
             SyncScroll();
+        }
         QPainter painter(viewport());
         RECT client{};
         GetClientRect(m_hwnd, &client);
@@ -99,34 +99,10 @@ bool QtListWidget::viewportEvent(QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (!peer || (event->type() != QEvent::MouseMove && mouse->button() != Qt::LeftButton))
-            return false;
-        UINT msg = WM_MOUSEMOVE;
-        if (event->type() == QEvent::MouseButtonPress)
-            msg = WM_LBUTTONDOWN;
-        else if (event->type() == QEvent::MouseButtonDblClick)
-            msg = WM_LBUTTONDBLCLK;
-        else if (event->type() == QEvent::MouseButtonRelease)
-            msg = WM_LBUTTONUP;
-        if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK)
-            peer->ActivateForInput();
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
         // The viewport starts at the client origin.
-        peer->PostMouse(msg, mouse->position().toPoint(), mouse->buttons(), mouse->modifiers());
-        event->accept();
-        return true;
-    }
-    case QEvent::Wheel: {
-        auto* wheel = static_cast<QWheelEvent*>(event);
-        int delta = wheel->angleDelta().y();
-        if (delta != 0)
-            PostMessageW(
-                m_hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(SHORT(delta))),
-                MAKELPARAM(WORD(SHORT(wheel->position().x())), WORD(SHORT(wheel->position().y()))));
-        event->accept();
-        return true;
-    }
+        return peer && peer->Input().Forward(event);
     default:
         return QAbstractScrollArea::viewportEvent(event);
     }

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "qt/QtFontCache.h"
+#include "qt/QtConvert.h"
 
 namespace ce {
 
@@ -89,7 +89,7 @@ QtMessageFrame::QtMessageFrame(QWidget* screen, std::u16string_view text,
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
-    auto* title = new QLabel(QtFontCache::ToQString(caption), this);
+    auto* title = new QLabel(ToQString(caption), this);
     title->setObjectName("ceMessageCaption");
     title->setAutoFillBackground(true);
     QPalette strip = title->palette();
@@ -102,10 +102,10 @@ QtMessageFrame::QtMessageFrame(QWidget* screen, std::u16string_view text,
     title->setContentsMargins(kMargin, 2, kMargin, 2);
     layout->addWidget(title);
 
-    m_box = new QMessageBox(IconOf(type), QtFontCache::ToQString(caption),
-                            QtFontCache::ToQString(text), ButtonsOf(type), this);
+    m_box =
+        new QMessageBox(IconOf(type), ToQString(caption), ToQString(text), ButtonsOf(type), this);
     m_box->setWindowFlags(Qt::Widget);
-    m_box->setWindowTitle(QtFontCache::ToQString(caption));
+    m_box->setWindowTitle(ToQString(caption));
     if (auto* label = m_box->findChild<QLabel*>("qt_msgbox_label"))
         label->setWordWrap(true);
     layout->addWidget(m_box);
@@ -128,9 +128,13 @@ void QtMessageFrame::Place(const QRect& over) {
     setGeometry(x, y, width, height);
 }
 
-void QtMessageFrame::keyPressEvent(QKeyEvent* event) { event->accept(); }
+void QtMessageFrame::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+}
 
-void QtMessageFrame::keyReleaseEvent(QKeyEvent* event) { event->accept(); }
+void QtMessageFrame::keyReleaseEvent(QKeyEvent* event) {
+    event->accept();
+}
 
 void QtMessageFrame::OnClicked(QAbstractButton* button) {
     m_result = ResultOf(m_box->standardButton(button));

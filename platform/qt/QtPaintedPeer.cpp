@@ -1,6 +1,6 @@
 #include "qt/QtPaintedPeer.h"
 
-#include "qt/QtFontCache.h"
+#include "qt/QtConvert.h"
 #include "qt/QtPaintedWidget.h"
 
 namespace ce {
@@ -16,7 +16,7 @@ QWidget* QtPaintedPeer::MakeWidget() {
 }
 
 void QtPaintedPeer::SyncText() {
-    Widget()->setAccessibleName(QtFontCache::ToQString(Text()));
+    Widget()->setAccessibleName(ToQString(Text()));
     Widget()->update();
 }
 

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "qt/QtPeer.h"
+#include "user/WinUser.h"
 
 namespace ce {
 
@@ -15,39 +16,36 @@ QtPaintedWidget::QtPaintedWidget(HWND hwnd) : m_hwnd(hwnd) {
 
 void QtPaintedWidget::paintEvent(QPaintEvent* event) {
     QtPeer* peer = QtPeer::Of(m_hwnd);
-    if (!peer)
+    if (!peer) {
         return;
+    }
     QPainter painter(this);
     peer->PaintWindow(painter, event->rect());
 }
 
-void QtPaintedWidget::Post(QMouseEvent* event, UINT msg) {
+void QtPaintedWidget::Hand(QMouseEvent* event) {
     QtPeer* peer = QtPeer::Of(m_hwnd);
-    if (!peer || (event->button() != Qt::LeftButton && msg != WM_MOUSEMOVE)) {
+    if (!peer) {
         event->ignore();
         return;
     }
-    event->accept();
-    if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK)
-        peer->ActivateForInput();
-    peer->PostMouse(msg, event->position().toPoint() - peer->ClientOrigin(), event->buttons(),
-                    event->modifiers());
+    peer->Input().Forward(event, -peer->ClientOrigin());
 }
 
 void QtPaintedWidget::mousePressEvent(QMouseEvent* event) {
-    Post(event, WM_LBUTTONDOWN);
+    Hand(event);
 }
 
 void QtPaintedWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    Post(event, WM_LBUTTONDBLCLK);
+    Hand(event);
 }
 
 void QtPaintedWidget::mouseReleaseEvent(QMouseEvent* event) {
-    Post(event, WM_LBUTTONUP);
+    Hand(event);
 }
 
 void QtPaintedWidget::mouseMoveEvent(QMouseEvent* event) {
-    Post(event, WM_MOUSEMOVE);
+    Hand(event);
 }
 
 } // namespace ce

@@ -1,5 +1,5 @@
-// The widget of a window the core paints: paint events become WM_PAINT, the stylus becomes
-// mouse messages.
+// The widget of a window the core paints: paint events become WM_PAINT, the stylus goes to
+// the peer's input forwarder. The wheel is passed on to the widget below.
 #pragma once
 
 #include <QWidget>
@@ -12,6 +12,7 @@ class QtPaintedWidget : public QWidget {
     Q_OBJECT
   public:
     explicit QtPaintedWidget(HWND hwnd);
+    HWND Hwnd() const { return m_hwnd; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -21,7 +22,7 @@ class QtPaintedWidget : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
-    void Post(QMouseEvent* event, UINT msg);
+    void Hand(QMouseEvent* event);
 
     HWND m_hwnd;
 };

@@ -1,15 +1,13 @@
 #include "qt/QtPeer.h"
 
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariant>
 
 #include "gdi/GdiInternal.h"
-#include "qt/QPainterSurface.h"
 #include "qt/QtDriver.h"
-#include "qt/QtInput.h"
+#include "qt/QtPainterSurface.h"
 #include "qt/QtScreen.h"
 #include "user/WindowCore.h"
 
@@ -35,18 +33,12 @@ class InputBlocker : public QWidget {
     void wheelEvent(QWheelEvent* e) override { e->accept(); }
 };
 
-HWND TopLevel(HWND hwnd) {
-    while (hwnd && (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD))
-        hwnd = GetParent(hwnd);
-    return hwnd;
-}
-
 } // namespace
 
 int QtPeer::s_quiet = 0;
 int QtPeer::s_painting = 0;
 
-QtPeer::QtPeer(HWND hwnd) : m_hwnd(hwnd) {}
+QtPeer::QtPeer(HWND hwnd) : m_hwnd(hwnd), m_input(hwnd, this) {}
 
 QtPeer::~QtPeer() {
     QuietScope quiet;
@@ -281,7 +273,7 @@ void QtPeer::Invalidate(const RECT* rect) {
     QWidget* target = PaintTarget();
     if (!target)
         return;
-    QRect r = rect ? QPainterSurface::ToRect(*rect).translated(PaintOrigin()) : target->rect();
+    QRect r = rect ? QtPainterSurface::ToRect(*rect).translated(PaintOrigin()) : target->rect();
     r &= target->rect();
     if (r.isEmpty())
         return;
@@ -306,7 +298,7 @@ void QtPeer::PaintClient(QPainter& painter, const QRect& update, const QRect& bo
     m_pending -= QRegion(area.translated(PaintOrigin()));
     ++s_painting;
     {
-        QPainterSurface surface(painter, driver->Fonts(), bounds);
+        QtPainterSurface surface(painter, driver->Fonts(), bounds);
         RECT rect{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
         PaintScope scope(m_hwnd, surface, rect);
         SendMessageW(m_hwnd, WM_PAINT, 0, 0);
@@ -329,96 +321,25 @@ void QtPeer::PaintWindow(QPainter& painter, const QRect& update) {
     painter.restore();
 }
 
-void QtPeer::PostMouse(UINT msg, QPoint point, Qt::MouseButtons buttons,
-                       Qt::KeyboardModifiers modifiers) {
-    if (msg == WM_LBUTTONDOWN) {
-        FlushPress();
-        m_press = Press{true, point, buttons, modifiers};
-        QMetaObject::invokeMethod(this, &QtPeer::FlushPress, Qt::QueuedConnection);
-        return;
+void QtPeer::InputText(int erase, std::u16string_view commit, std::u16string_view) {
+    for (int i = 0; i < erase; ++i) {
+        PostMessageW(m_hwnd, WM_CHAR, VK_BACK, 1);
     }
-    if (msg == WM_LBUTTONDBLCLK) {
-        m_press.pending = false;
-        Post(DoubleClickMessage(), point, buttons, modifiers);
-        return;
+    for (char16_t c : commit) {
+        PostMessageW(m_hwnd, WM_CHAR, c, 1);
     }
-    FlushPress();
-    Post(msg, point, buttons, modifiers);
-}
-
-void QtPeer::FlushPress() {
-    if (!m_press.pending)
-        return;
-    m_press.pending = false;
-    Post(WM_LBUTTONDOWN, m_press.point, m_press.buttons, m_press.modifiers);
-}
-
-void QtPeer::Post(UINT msg, QPoint point, Qt::MouseButtons buttons,
-                  Qt::KeyboardModifiers modifiers) {
-    HWND target = m_hwnd;
-    POINT pt{point.x(), point.y()};
-    HWND capture = GetCapture();
-    if (capture && capture != m_hwnd && IsWindow(capture)) {
-        MapWindowPoints(m_hwnd, capture, &pt, 1);
-        target = capture;
-    }
-    WPARAM keys = 0;
-    if (buttons & Qt::LeftButton)
-        keys |= MK_LBUTTON;
-    if (modifiers & Qt::ShiftModifier)
-        keys |= 0x0004;
-    if (modifiers & Qt::ControlModifier)
-        keys |= 0x0008;
-    PostMessageW(target, msg, keys, MAKELPARAM(WORD(SHORT(pt.x)), WORD(SHORT(pt.y))));
-}
-
-UINT QtPeer::DoubleClickMessage() const {
-    std::u16string name = GetClassName(m_hwnd);
-    WNDCLASSW wc{};
-    auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(m_hwnd, GWLP_HINSTANCE));
-    if (!GetClassInfoW(instance, name.c_str(), &wc) && !GetClassInfoW(nullptr, name.c_str(), &wc))
-        return WM_LBUTTONDOWN;
-    return (wc.style & CS_DBLCLKS) ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
-}
-
-void QtPeer::ActivateForInput() {
-    HWND top = TopLevel(m_hwnd);
-    if (top && GetActiveWindow() != top && IsWindowEnabled(top) && !IsShellWindow(top))
-        SetActiveWindow(top);
-}
-
-void QtPeer::ReportFocus() {
-    if (Quiet() || !IsWindow(m_hwnd))
-        return;
-    if (GetFocus() != m_hwnd)
-        SetFocus(m_hwnd);
-    // The core may refuse (a disabled window): Qt's focus goes back to where the core has it.
-    HWND focus = GetFocus();
-    if (focus != m_hwnd)
-        if (QtPeer* peer = Of(focus)) {
-            QuietScope quiet;
-            peer->SyncFocus();
-        }
 }
 
 bool QtPeer::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != FocusWidget())
+    if (watched != FocusWidget()) {
         return false;
+    }
     switch (event->type()) {
     case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (KeepsKey(*key))
-            return false;
-        PostKeyEvent(*key, event->type() == QEvent::KeyPress);
-        return true;
-    }
-    case QEvent::FocusIn: {
-        auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            ReportFocus();
-        return false;
-    }
+    case QEvent::KeyRelease:
+        return !KeepsKey(*static_cast<QKeyEvent*>(event)) && m_input.Forward(event);
+    case QEvent::FocusIn:
+        return m_input.Forward(event);
     default:
         return false;
     }

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "driver/Driver.h"
+#include "qt/QtInputForwarder.h"
 
 class QKeyEvent;
 class QPainter;
@@ -27,6 +28,8 @@ class QtPeer : public QObject, public IWindowPeer {
     void Changed(PeerChange what, WPARAM wParam, LPARAM lParam) override;
     void Invalidate(const RECT* rect) override;
     void Update() override;
+    // Without an editor widget the panel's text reaches the window as typed characters.
+    void InputText(int erase, std::u16string_view commit, std::u16string_view preedit) override;
 
     HWND Hwnd() const { return m_hwnd; }
     QWidget* Widget() const { return m_widget; }
@@ -41,18 +44,8 @@ class QtPeer : public QObject, public IWindowPeer {
     void PaintClient(QPainter& painter, const QRect& update, const QRect& bounds);
     // Paints the whole window on a painter over its widget: border, then client.
     void PaintWindow(QPainter& painter, const QRect& update);
-    // Posts a mouse message (WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONUP, WM_MOUSEMOVE);
-    // point in client coordinates. Qt sends a press before each double click: a press waits
-    // until the next event, so the double click replaces it as on Windows.
-    void PostMouse(UINT msg, QPoint point, Qt::MouseButtons buttons,
-                   Qt::KeyboardModifiers modifiers);
-    void FlushPress();
-    // WM_LBUTTONDBLCLK for a class with CS_DBLCLKS, else WM_LBUTTONDOWN.
-    UINT DoubleClickMessage() const;
-    // A press activates the top-level window it lands in, as a tap does.
-    void ActivateForInput();
-    // The user gave this window's widget the focus.
-    void ReportFocus();
+    // Where the widgets hand the user's input, to become this window's messages.
+    QtInputForwarder& Input() { return m_input; }
 
     static QtPeer* Of(HWND hwnd);
     // The peer whose widget (or an ancestor of it) this is.
@@ -106,13 +99,7 @@ class QtPeer : public QObject, public IWindowPeer {
     QPointer<QWidget> m_widget;
     QPointer<QWidget> m_blocker;
     QRegion m_pending;
-    struct Press {
-        bool pending = false;
-        QPoint point;
-        Qt::MouseButtons buttons;
-        Qt::KeyboardModifiers modifiers;
-    } m_press;
-    void Post(UINT msg, QPoint point, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+    QtInputForwarder m_input;
     static int s_quiet;
     static int s_painting;
 };

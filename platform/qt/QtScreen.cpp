@@ -1,19 +1,19 @@
 #include "qt/QtScreen.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QPainter>
 
 #include "qt/QtDriver.h"
-#include "qt/QtInput.h"
 #include "user/WinUser.h"
 
 namespace ce {
 
-QtScreen::QtScreen() {
+QtScreen::QtScreen() : m_input(nullptr, this) {
     setObjectName("ceScreen");
     setFixedSize(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-    setFocusPolicy(Qt::StrongFocus);
+    // Not on a click: a tap on a window that takes no focus (the input panel, a dialog's
+    // background) leaves the focus where the core has it.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -32,8 +32,7 @@ void QtScreen::paintEvent(QPaintEvent*) {
 
 bool QtScreen::event(QEvent* event) {
     // Keys that reach the screen itself go to the core's focus window; Tab too.
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        PostKeyEvent(*static_cast<QKeyEvent*>(event), event->type() == QEvent::KeyPress);
+    if (m_input.Forward(event)) {
         return true;
     }
     return QWidget::event(event);

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include "qt/QtInputForwarder.h"
+
 namespace ce {
 
 class QtScreen : public QWidget {
@@ -15,6 +17,9 @@ class QtScreen : public QWidget {
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+
+  private:
+    QtInputForwarder m_input;
 };
 
 } // namespace ce

@@ -61,6 +61,28 @@ constexpr WPARAM SPI_SETSIPINFO = 224;
 BOOL SipShowIM(DWORD flags);
 BOOL SipGetInfo(SIPINFO* info);
 
+// Tap-and-hold: called on WM_LBUTTONDOWN, it returns once the stylus is lifted or moved (0)
+// or has been held still while the ring of dots filled (GN_CONTEXTMENU). Without
+// SHRG_RETURNCMD the gesture is also sent as WM_NOTIFY (NMRGINFO) to hwndClient, or with
+// SHRG_NOTIFYPARENT to its parent.
+constexpr DWORD SHRG_RETURNCMD = 0x00000001;
+constexpr DWORD SHRG_NOTIFYPARENT = 0x00000002;
+constexpr DWORD SHRG_LONGDELAY = 0x00000008;
+constexpr DWORD SHRG_NOANIMATION = 0x00000010;
+constexpr DWORD GN_CONTEXTMENU = 1000;
+struct SHRGINFO {
+    DWORD cbSize;
+    HWND hwndClient;
+    POINT ptDown; // client coordinates of hwndClient
+    DWORD dwFlags;
+};
+struct NMRGINFO {
+    NMHDR hdr;
+    POINT ptAction; // screen coordinates
+    DWORD dwItemSpec;
+};
+DWORD SHRecognizeGesture(SHRGINFO* info);
+
 // The device screen: 240 x 320 with a 26-pixel caption strip and a 26-pixel menu bar.
 constexpr int SHELL_SCREEN_WIDTH = 240;
 constexpr int SHELL_SCREEN_HEIGHT = 320;

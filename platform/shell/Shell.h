@@ -1,6 +1,9 @@
 // The shell's screen furniture, for drivers and tests (not Win32 API).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "shell/AygShell.h"
 #include "user/WindowCore.h"
 
@@ -31,5 +34,19 @@ bool ShellShowsDone();
 bool ShellPressDone();
 
 bool SipIsUp();
+
+// A key of the input panel as it shows now: its label, the name a screen reader gives it, its
+// rectangle in the panel's client coordinates, and whether it shows pressed (the stylus on
+// it, or shift held for the next letter).
+struct SipKey {
+    std::u16string label;
+    std::u16string name;
+    RECT rect;
+    bool pressed;
+};
+std::vector<SipKey> ShellSipKeys();
+// Finishes the syllable the panel is composing, in the window it is composed in. The desktop's
+// own keys and input method, and taps outside the panel, do this before they act.
+void ShellSipCommit();
 
 } // namespace ce

@@ -2,7 +2,10 @@
 
 #include <vector>
 
+#include "shell/HoldGesture.h"
+#include "shell/InputPanel.h"
 #include "shell/ShellWindows.h"
+#include "user/HoldHook.h"
 
 namespace ce {
 
@@ -28,6 +31,7 @@ void ShellScreen::RegisterClasses() {
 
 void ShellScreen::Ensure() {
     RegisterClasses();
+    SetHoldRecognizer(ShellRecognizeHold);
     if (!m_hooked) {
         m_hooked = true;
         auto previous = std::make_shared<ChangeHook>();
@@ -66,6 +70,7 @@ void ShellScreen::Shutdown() {
         DestroyWindow(m_panel);
     m_strip = m_panel = nullptr;
     m_sipUp = false;
+    SetHoldRecognizer(nullptr);
     m_dialogs.clear();
 }
 
@@ -73,6 +78,11 @@ void ShellScreen::ShowSip(bool up) {
     Ensure();
     if (m_sipUp == up)
         return;
+    if (!up) {
+        if (InputPanel* panel = InputPanel::Of(m_panel)) {
+            panel->Commit();
+        }
+    }
     m_sipUp = up;
     ShowWindow(m_panel, up ? SW_SHOWNA : SW_HIDE);
     if (up)
@@ -118,6 +128,13 @@ HWND ShellScreen::CreateMenuBar(HWND owner, DWORD flags) {
 }
 
 void ShellScreen::OnChange(HWND hwnd, PeerChange what) {
+    if (InputPanel* panel = InputPanel::Of(Panel())) {
+        if (what == PeerChange::Focus) {
+            panel->OnFocusChanged(hwnd);
+        } else if (what == PeerChange::Text) {
+            panel->OnTextChanged(hwnd);
+        }
+    }
     if (!Strip() || IsShellWindow(hwnd))
         return;
     if (what == PeerChange::Activate || what == PeerChange::Text || what == PeerChange::Style ||
@@ -162,6 +179,17 @@ HWND ShellInputPanel() {
 }
 bool SipIsUp() {
     return ShellScreen::Instance().SipUp();
+}
+
+std::vector<SipKey> ShellSipKeys() {
+    InputPanel* panel = InputPanel::Of(ShellInputPanel());
+    return panel ? panel->Keys() : std::vector<SipKey>();
+}
+
+void ShellSipCommit() {
+    if (InputPanel* panel = InputPanel::Of(ShellInputPanel())) {
+        panel->Commit();
+    }
 }
 
 HWND ShellCaptionWindow() {

@@ -62,6 +62,18 @@ IPaintSurface* GetPaintSurface(HWND hwnd) {
     return w ? w->paintSurface : nullptr;
 }
 
+HDC CreateWindowDC(HWND hwnd, IPaintSurface* surface, const RECT* clip) {
+    HFONT font = nullptr;
+    if (hwnd) {
+        font = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+    }
+    return CreateSurfaceDC(surface, clip, font);
+}
+
+void ReleaseWindowDC(HDC hdc) {
+    DeleteSurfaceDC(hdc);
+}
+
 } // namespace ce
 
 using ce::FindWindowRecord;

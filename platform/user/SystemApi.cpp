@@ -1,4 +1,7 @@
 // Metrics, colours and message boxes of the device.
+#include <unordered_map>
+
+#include "gdi/GdiInternal.h"
 #include "user/UserInternal.h"
 
 int GetSystemMetrics(int index) {
@@ -50,6 +53,18 @@ DWORD GetSysColor(int index) {
     default:
         return RGB(0, 0, 0);
     }
+}
+
+// One brush a colour, made when first asked for and never deleted.
+HBRUSH GetSysColorBrush(int index) {
+    static std::unordered_map<int, HBRUSH> brushes;
+    auto it = brushes.find(index);
+    if (it != brushes.end()) {
+        return it->second;
+    }
+    HBRUSH brush = ce::CreatePermanentBrush(GetSysColor(index));
+    brushes.emplace(index, brush);
+    return brush;
 }
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {

@@ -18,7 +18,9 @@ struct WindowExtra {
 };
 WindowExtra* GetWindowExtra(HWND hwnd);
 void SetWindowExtra(HWND hwnd, std::unique_ptr<WindowExtra> extra);
-template <class T> T* GetExtra(HWND hwnd) { return dynamic_cast<T*>(GetWindowExtra(hwnd)); }
+template <class T> T* GetExtra(HWND hwnd) {
+    return dynamic_cast<T*>(GetWindowExtra(hwnd));
+}
 
 // The driver's peer of a window (NULL before it is made or after it is gone).
 IWindowPeer* GetPeer(HWND hwnd);
@@ -35,18 +37,27 @@ CreateHook SetCreateHook(CreateHook hook);
 
 // A driver paints a window inside this scope: BeginPaint and GetDC draw on the surface.
 class PaintScope {
-public:
+  public:
     PaintScope(HWND hwnd, IPaintSurface& surface, const RECT& updateRect);
     ~PaintScope();
     PaintScope(const PaintScope&) = delete;
     PaintScope& operator=(const PaintScope&) = delete;
 
-private:
+  private:
     HWND m_hwnd;
     IPaintSurface* m_previous;
     RECT m_previousRect;
 };
 IPaintSurface* GetPaintSurface(HWND hwnd);
+
+// A DC drawing on a surface in a window's client space. hwnd may be NULL (a DC on a bare
+// surface); surface may be NULL (drawing is dropped, measuring works). The DC's font starts
+// as the window's WM_GETFONT font, else the system font; pen BLACK_PEN, brush WHITE_BRUSH,
+// black text on white, OPAQUE. clip (client coordinates, NULL: none) bounds all drawing and
+// stays when the program's own clip is reset.
+HDC CreateWindowDC(HWND hwnd, IPaintSurface* surface, const RECT* clip = nullptr);
+// Frees a DC made by CreateWindowDC; the objects selected into it stay alive.
+void ReleaseWindowDC(HDC hdc);
 
 // Every live window, parents before children, for tests and drivers.
 std::vector<HWND> AllWindows();

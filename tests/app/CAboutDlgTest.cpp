@@ -6,8 +6,8 @@
 
 #include "app/AppTestSupport.h"
 #include "app/CAboutDlg.h"
-#include "driver/NullDriver.h"
 #include "mfc/Afx.h"
+#include "null/NullDriver.h"
 #include "res/resource.h"
 #include "shell/Shell.h"
 #include "user/WindowCore.h"

@@ -9,8 +9,8 @@
 
 #include "app/AppTestSupport.h"
 #include "app/CSearchDlg.h"
-#include "driver/NullDriver.h"
 #include "kernel/CePath.h"
+#include "null/NullDriver.h"
 #include "res/resource.h"
 #include "shell/Shell.h"
 #include "user/WindowCore.h"
@@ -233,6 +233,126 @@ TEST_F(SearchDlgTest, PathsAreBesideTheExecutable) {
     CSearchDlg dlg;
     EXPECT_EQ(std::u16string(LPCTSTR(dlg.GetDataFilePath())), CePath("posvia.csv"));
     EXPECT_EQ(std::u16string(LPCTSTR(dlg.GetHistoryFilePath())), CePath("posvialist.txt"));
+}
+
+// The point of a row's code cell in the list, or below the rows for -1.
+POINT RowPoint(HWND list, int row) {
+    RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+    if (row < 0 || !SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&bounds))) {
+        RECT client{};
+        GetClientRect(list, &client);
+        return POINT{20, client.bottom - 3};
+    }
+    return POINT{20, (bounds.top + bounds.bottom) / 2};
+}
+
+void RightClick(HWND list, int row) {
+    POINT pt = RowPoint(list, row);
+    SendMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(pt.x, pt.y));
+    SendMessageW(list, WM_RBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+}
+
+std::vector<int> Selected(HWND list) {
+    std::vector<int> rows;
+    for (int i = int(SendMessageW(list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED)); i >= 0;
+         i = int(SendMessageW(list, LVM_GETNEXTITEM, i, LVNI_SELECTED)))
+        rows.push_back(i);
+    return rows;
+}
+
+TEST_F(SearchDlgTest, TheListsMenuAndCtrlCCopyARowWithoutChangingAnything) {
+    struct Case {
+        const char* name;
+        std::function<void(HWND list)> act;
+        const char16_t* item; // the menu item chosen, NULL for a key
+        std::u16string copied;
+    };
+    auto key = [](UINT vk, bool control) {
+        return [vk, control](HWND list) {
+            ce::SetKeyDown(VK_CONTROL, control);
+            SendMessageW(list, WM_KEYDOWN, vk, 1);
+            ce::SetKeyDown(VK_CONTROL, false);
+        };
+    };
+    auto row2 = [](HWND list) { RightClick(list, 2); };
+    // Sorted by code, row 2 has a five-digit code padded to seven and an empty last field, which
+    // leave blanks at the ends of both texts.
+    WriteFile("posvia.csv", "135-081,서울,강남구,역삼2동,(1∼10)\n"
+                            "135-080,서울,강남구,역삼1동,(20∼30)\n"
+                            "63000  ,서울,강남구,역삼3동,\n"
+                            "100-010,서울,중구,을지로동,\n");
+    const std::u16string row = u"63000\t서울 강남구 역삼3동";
+    const Case cases[] = {
+        {"code", row2, u"우편번호 복사", u"63000"},
+        {"address", row2, u"주소 복사", u"서울 강남구 역삼3동"},
+        {"row", row2, u"행 복사", row},
+        {"Ctrl+C", key('C', true), nullptr, row},
+        {"Ctrl+Insert", key(VK_INSERT, true), nullptr, row},
+        {"C alone", key('C', false), nullptr, u"before"},
+        {"grayed over empty space", [](HWND list) { RightClick(list, -1); }, u"행 복사", u"before"},
+        {"dismissed", row2, nullptr, u"before"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ce::NullDriver& null = ce::NullDriver::Instance();
+        null.Reset();
+        std::vector<Row> before, after;
+        std::vector<int> selectedBefore, selected;
+        std::vector<std::u16string> entries, entriesAfter;
+        std::vector<std::u16string> resorted;
+        Run({[&](HWND dlg) { Search(dlg, u"역삼"); },
+             [&](HWND dlg) {
+                 HWND list = GetDlgItem(dlg, IDC_RESULTS);
+                 // The first tap on a caption sorts ascending; the next will sort descending.
+                 NMLISTVIEW click{};
+                 click.hdr = {list, UINT_PTR(IDC_RESULTS), LVN_COLUMNCLICK};
+                 click.iItem = -1;
+                 click.iSubItem = 0;
+                 SendMessageW(dlg, WM_NOTIFY, IDC_RESULTS, reinterpret_cast<LPARAM>(&click));
+                 SetFocus(list);
+                 SendMessageW(list, WM_KEYDOWN, VK_END, 1);
+                 before = Rows(dlg);
+                 selectedBefore = Selected(list);
+                 entries = ComboEntries(dlg);
+                 null.SetClipboardText(u"before");
+                 null.SetMenuChooser([&c](const ce::MenuCall& call) -> UINT {
+                     for (const ce::MenuEntry& entry : call.entries)
+                         if (c.item && entry.text == c.item)
+                             return entry.id;
+                     return 0;
+                 });
+                 c.act(list);
+                 after = Rows(dlg);
+                 selected = Selected(list);
+                 entriesAfter = ComboEntries(dlg);
+                 NMLISTVIEW again{};
+                 again.hdr = {list, UINT_PTR(IDC_RESULTS), LVN_COLUMNCLICK};
+                 again.iItem = -1;
+                 SendMessageW(dlg, WM_NOTIFY, IDC_RESULTS, reinterpret_cast<LPARAM>(&again));
+                 resorted = Column(list, 0);
+             }},
+            IDCANCEL);
+        EXPECT_EQ(null.Clipboard(), c.copied);
+        if (c.item) {
+            ASSERT_EQ(null.Menus().size(), 1u);
+            const std::vector<ce::MenuEntry>& menu = null.Menus()[0].entries;
+            ASSERT_EQ(menu.size(), 3u);
+            EXPECT_EQ(menu[0].text, u"우편번호 복사");
+            EXPECT_EQ(menu[1].text, u"주소 복사");
+            EXPECT_EQ(menu[2].text, u"행 복사");
+            for (const ce::MenuEntry& entry : menu)
+                EXPECT_EQ(entry.enabled, c.copied != u"before") << c.name;
+        }
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(entriesAfter, entries);
+        EXPECT_EQ(selectedBefore, std::vector<int>{2});
+        // The row tapped is the selection; empty space leaves none.
+        EXPECT_EQ(selected,
+                  c.copied == u"before" && c.item ? std::vector<int>{} : std::vector<int>{2});
+        EXPECT_EQ(before[2].code, u"63000  ");
+        EXPECT_EQ(before[2].address, u"서울 강남구 역삼3동 ");
+        EXPECT_EQ(resorted, (std::vector<std::u16string>{u"63000  ", u"135-081", u"135-080"}));
+    }
 }
 
 } // namespace

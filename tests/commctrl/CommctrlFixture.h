@@ -10,8 +10,8 @@
 #include "commctrl/CommCtrl.h"
 #include "commctrl/HeaderCtrl.h"
 #include "commctrl/ListViewCore.h"
-#include "driver/NullDriver.h"
-#include "driver/RecordingSurface.h"
+#include "null/NullDriver.h"
+#include "null/RecordingSurface.h"
 #include "user/WindowCore.h"
 
 inline bool operator==(const RECT& a, const RECT& b) {

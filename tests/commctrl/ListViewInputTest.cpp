@@ -51,6 +51,35 @@ TEST_F(ListViewInputTest, TapOnACaptionBecomesAColumnClick) {
     EXPECT_TRUE(Events().empty());
 }
 
+TEST_F(ListViewInputTest, ThePeersCaptionClickSendsWhatATapSends) {
+    for (int column = 0; column < 2; ++column) {
+        ClearRecords();
+        EXPECT_TRUE(ce::HeaderClickItem(m_header, column));
+        const std::vector<Event> expected = {
+            ToList(HDN_ITEMCLICKW, column),
+            ToParent(LVN_COLUMNCLICK, -1, column),
+        };
+        EXPECT_EQ(Events(), expected) << column;
+    }
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    // No click out of range or while the stylus holds a caption: only the stylus's own tap.
+    ClearRecords();
+    EXPECT_FALSE(ce::HeaderClickItem(m_header, 2));
+    EXPECT_FALSE(ce::HeaderClickItem(m_header, -1));
+    Press(m_header, WM_LBUTTONDOWN, 25, 5);
+    EXPECT_FALSE(ce::HeaderClickItem(m_header, 1));
+    Press(m_header, WM_LBUTTONUP, 25, 5);
+    EXPECT_EQ(Events(),
+              (std::vector<Event>{ToList(HDN_ITEMCLICKW, 0), ToParent(LVN_COLUMNCLICK, -1, 0)}));
+
+    // Captions that are not buttons are not clicked.
+    ClearRecords();
+    SetWindowLongW(m_header, GWL_STYLE, GetWindowLongW(m_header, GWL_STYLE) & ~HDS_BUTTONS);
+    EXPECT_FALSE(ce::HeaderClickItem(m_header, 0));
+    EXPECT_TRUE(Events().empty());
+}
+
 TEST_F(ListViewInputTest, DoubleTapOnARowOrOnEmptySpaceReachesTheParent) {
     DoubleTap(m_list, 10, kHeaderHeight + kRowHeight + 3);
     const std::vector<Event> onRow = {

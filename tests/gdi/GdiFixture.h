@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/RecordingSurface.h"
 #include "gdi/GdiInternal.h"
+#include "null/RecordingSurface.h"
+#include "user/WindowCore.h"
 
 class GdiFixture : public ::testing::Test {
   protected:

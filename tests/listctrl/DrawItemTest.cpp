@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "driver/RecordingSurface.h"
 #include "gdi/GdiInternal.h"
 #include "listctrl/ListFixture.h"
+#include "null/RecordingSurface.h"
+#include "user/WindowCore.h"
 
 namespace listtest {
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "Windows.h"
-#include "driver/NullDriver.h"
 #include "lookup/CPostalFile.h"
 #include "mfc/CListCtrl.h"
+#include "null/NullDriver.h"
 #include "support/LineByLineSearch.h"
 
 namespace test {

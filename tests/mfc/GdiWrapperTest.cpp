@@ -1,7 +1,7 @@
 // The GDI wrappers: a paint through CPaintDC leaves no object behind.
 #include "MfcTestSupport.h"
 
-#include "driver/RecordingSurface.h"
+#include "null/RecordingSurface.h"
 
 namespace {
 

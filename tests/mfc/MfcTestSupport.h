@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/NullDriver.h"
 #include "mfc/Afx.h"
+#include "null/NullDriver.h"
 
 namespace mfctest {
 

@@ -278,6 +278,34 @@ TEST_F(ListPeerTest, ACaptionTapIsAColumnClickAndDraggingACaptionReordersTheColu
     EXPECT_EQ(cell.left, 0);
 }
 
+// The header's stylus messages, seen by a subclass of the header window.
+std::vector<UINT> g_headerMouse;
+WNDPROC g_headerProc = nullptr;
+LRESULT CALLBACK RecordingHeader(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP || msg == WM_LBUTTONDBLCLK ||
+        msg == WM_MOUSEMOVE) {
+        g_headerMouse.push_back(msg);
+    }
+    return CallWindowProcW(g_headerProc, hwnd, msg, wParam, lParam);
+}
+
+TEST_F(ListPeerTest, ACaptionTapReachesTheHeaderAsOneClick) {
+    Fill(3);
+    auto* view = qobject_cast<QHeaderView*>(WidgetOf(header));
+    ASSERT_TRUE(view);
+    g_headerMouse.clear();
+    g_headerProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(header, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordingHeader)));
+    g_notices.clear();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(20, view->height() / 2));
+    ASSERT_EQ(Notifications(LVN_COLUMNCLICK).size(), 1u) << "the click waits for the queue";
+    EXPECT_EQ(Notifications(LVN_COLUMNCLICK)[0].subItem, 0);
+    Pump();
+    EXPECT_EQ(Notifications(LVN_COLUMNCLICK).size(), 1u);
+    EXPECT_TRUE(g_headerMouse.empty()) << "the header decided the tap a second time";
+    SetWindowLongPtrW(header, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_headerProc));
+}
+
 TEST_F(ListPeerTest, DraggingADividerResizesTheColumn) {
     Fill(3);
     auto* view = qobject_cast<QHeaderView*>(WidgetOf(header));

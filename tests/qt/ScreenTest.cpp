@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "QtTestSupport.h"
+#include "gdi/WinGdi.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "driver/NullPeer.h"
-#include "driver/RecordingSurface.h"
+#include "null/NullPeer.h"
+#include "null/RecordingSurface.h"
 #include "shell/Shell.h"
 #include "tests/user/UserTestSupport.h"
 

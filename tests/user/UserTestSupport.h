@@ -8,7 +8,8 @@
 #include <set>
 #include <vector>
 
-#include "driver/NullDriver.h"
+#include "gdi/WinGdi.h"
+#include "null/NullDriver.h"
 #include "user/WindowCore.h"
 
 namespace usertest {

@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "driver/NullPeer.h"
-#include "driver/RecordingSurface.h"
 #include "kernel/WinBase.h"
+#include "null/NullPeer.h"
+#include "null/RecordingSurface.h"
 #include "tests/user/UserTestSupport.h"
 
 using namespace usertest;

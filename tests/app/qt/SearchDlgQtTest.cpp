@@ -3,11 +3,13 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -23,6 +25,8 @@
 #include "app/AppTestSupport.h"
 #include "app/CSearchDlg.h"
 #include "kernel/CePath.h"
+#include "qt/QtDriver.h"
+#include "qt/QtHoldRing.h"
 #include "qt/QtPeer.h"
 #include "res/resource.h"
 #include "shell/Shell.h"
@@ -64,10 +68,11 @@ QColor PixelAt(QWidget* widget, QPoint point) {
 
 // Plays steps one per turn of the event loop while the dialog runs: each step is scheduled
 // before the previous one acts, so a step also runs inside a message box or About box that
-// the previous step opened.
+// the previous step opened. A step that sets *again runs again on the next turn.
 class Player {
   public:
-    explicit Player(std::vector<std::function<void()>> steps) : m_steps(std::move(steps)) {}
+    explicit Player(std::vector<std::function<void()>> steps, bool* again = nullptr)
+        : m_steps(std::move(steps)), m_again(again) {}
     void Start() { Schedule(); }
     bool Finished() const { return m_next >= m_steps.size(); }
 
@@ -79,9 +84,14 @@ class Player {
             size_t step = m_next++;
             Schedule();
             m_steps[step]();
+            if (m_again && *m_again) {
+                *m_again = false;
+                m_next = step;
+            }
         });
     }
     std::vector<std::function<void()>> m_steps;
+    bool* m_again;
     size_t m_next = 0;
 };
 
@@ -98,7 +108,7 @@ class SearchDlgQtTest : public ProgramFolderTest {
         for (auto& step : steps)
             all.push_back(step);
         all.push_back([this, done]() { done ? TapDone() : Key(Qt::Key_Escape); });
-        Player player(std::move(all));
+        Player player(std::move(all), &m_notYet);
         player.Start();
         INT_PTR result = dlg.DoModal();
         EXPECT_TRUE(player.Finished()) << "the dialog ended before its script";
@@ -195,7 +205,43 @@ class SearchDlgQtTest : public ProgramFolderTest {
         return text;
     }
 
+    // A step that waits, turn after turn, until ready() holds, then acts.
+    std::function<void()> Until(std::function<bool()> ready, std::function<void()> act) {
+        return [this, ready, act]() {
+            m_notYet = !ready();
+            if (!m_notYet)
+                act();
+        };
+    }
+    // The point of a row in the list's viewport, or below the rows for -1.
+    QPoint RowPoint(int row) {
+        QAbstractScrollArea* area = ListArea();
+        RECT bounds{};
+        bounds.left = LVIR_BOUNDS;
+        if (row >= 0 && SendMessageW(Item(IDC_RESULTS), LVM_GETITEMRECT, row,
+                                     reinterpret_cast<LPARAM>(&bounds)))
+            return QPoint(30, (bounds.top + bounds.bottom) / 2) -
+                   area->viewport()->mapTo(WidgetOf(Item(IDC_RESULTS)), QPoint(0, 0));
+        return QPoint(30, area->viewport()->height() - 5);
+    }
+    static QMenu* Menu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+    static QAction* MenuItem(const QString& text) {
+        for (QAction* action : Menu()->actions())
+            if (action->text() == text)
+                return action;
+        return nullptr;
+    }
+    std::vector<int> Selected() {
+        std::vector<int> rows;
+        HWND list = Item(IDC_RESULTS);
+        for (int i = int(SendMessageW(list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED)); i >= 0;
+             i = int(SendMessageW(list, LVM_GETNEXTITEM, i, LVNI_SELECTED)))
+            rows.push_back(i);
+        return rows;
+    }
+
     HWND hDlg = NULL;
+    bool m_notYet = false;
     std::u16string caption;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
@@ -404,6 +450,103 @@ TEST_F(SearchDlgQtTest, DoneSavesTheTenNewestEscapeNothingAndARestartShowsThem) 
     EXPECT_EQ(reloaded,
               (std::vector<std::u16string>{u"역삼1", u"역삼0", u"역삼9", u"역삼8", u"역삼7",
                                            u"역삼6", u"역삼5", u"역삼4", u"역삼3"}));
+}
+
+TEST_F(SearchDlgQtTest, ARightClickOrAHeldTapOnARowOpensTheMenuAndItsItemsCopy) {
+    struct Case {
+        const char* name;
+        bool hold;
+        QString item;
+        QString copied;
+    };
+    // Row 3 in file order: 135-079, 서울 강남구 역삼1동 (20∼30).
+    const Case cases[] = {
+        {"code", false, QStringLiteral("우편번호 복사"), QStringLiteral("135-079")},
+        {"address", false, QStringLiteral("주소 복사"),
+         QStringLiteral("서울 강남구 역삼1동 (20∼30)")},
+        {"row", false, QStringLiteral("행 복사"),
+         QStringLiteral("135-079\t서울 강남구 역삼1동 (20∼30)")},
+        {"held row", true, QStringLiteral("행 복사"),
+         QStringLiteral("135-079\t서울 강남구 역삼1동 (20∼30)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        bool enabled = false, ringSeen = false;
+        QStringList items;
+        std::vector<int> selected;
+        std::vector<std::u16string> before, after;
+        Run({[&]() { Type(QStringLiteral("역삼")); }, [&]() { Key(Qt::Key_Return); },
+             [&]() {
+                 before = Column(Item(IDC_RESULTS), 1);
+                 QWidget* viewport = ListArea()->viewport();
+                 if (c.hold)
+                     QTest::mousePress(viewport, Qt::LeftButton, {}, RowPoint(2));
+                 else
+                     QTest::mouseClick(viewport, Qt::RightButton, {}, RowPoint(2));
+             },
+             Until(
+                 [&]() {
+                     ce::QtHoldRing* ring = ce::QtDriver::Instance()->HoldRing();
+                     ringSeen = ringSeen || (ring && ring->Lit() > 0);
+                     return Menu() != nullptr;
+                 },
+                 [&]() {
+                     for (QAction* action : Menu()->actions())
+                         items << action->text();
+                     QAction* action = MenuItem(c.item);
+                     ASSERT_NE(action, nullptr);
+                     enabled = action->isEnabled();
+                     selected = Selected();
+                     QTest::mouseClick(Menu(), Qt::LeftButton, {},
+                                       Menu()->actionGeometry(action).center());
+                 }),
+             [&]() {
+                 EXPECT_EQ(Menu(), nullptr) << "the menu stayed up";
+                 after = Column(Item(IDC_RESULTS), 1);
+             }},
+            false);
+        EXPECT_EQ(items, (QStringList{QStringLiteral("우편번호 복사"), QStringLiteral("주소 복사"),
+                                      QStringLiteral("행 복사")}));
+        EXPECT_TRUE(enabled);
+        EXPECT_EQ(selected, std::vector<int>{2});
+        EXPECT_EQ(ringSeen, c.hold);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.copied);
+        EXPECT_EQ(after, before);
+    }
+}
+
+TEST_F(SearchDlgQtTest, ATapOnlySelectsCtrlCCopiesAndEmptySpaceGraysTheMenu) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    std::vector<int> selected;
+    bool menuAfterTap = true;
+    QString afterCopy;
+    std::vector<bool> enabled;
+    Run({[&]() { Type(QStringLiteral("역삼")); }, [&]() { Key(Qt::Key_Return); },
+         [&]() { QTest::mouseClick(ListArea()->viewport(), Qt::LeftButton, {}, RowPoint(1)); },
+         [&]() {
+             menuAfterTap = Menu() != nullptr;
+             selected = Selected();
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+         },
+         [&]() {
+             afterCopy = QGuiApplication::clipboard()->text();
+             QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+             QTest::mouseClick(ListArea()->viewport(), Qt::RightButton, {}, RowPoint(-1));
+         },
+         Until([&]() { return Menu() != nullptr; },
+               [&]() {
+                   for (QAction* action : Menu()->actions())
+                       enabled.push_back(action->isEnabled());
+                   QTest::keyClick(Menu(), Qt::Key_Escape);
+               }),
+         [&]() { EXPECT_EQ(Menu(), nullptr) << "Escape left the menu up"; }},
+        false);
+    EXPECT_FALSE(menuAfterTap);
+    EXPECT_EQ(selected, std::vector<int>{1});
+    EXPECT_EQ(afterCopy, QStringLiteral("135-080\t서울 강남구 역삼1동"));
+    EXPECT_EQ(enabled, (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 // Opens the main dialog with a search's results and the About box over it (or, with the mode
-// "results", the results alone), then grabs the X screen with ImageMagick's import into the
-// file named by the first argument. Run it under Xvfb (take-about-screenshot.sh).
+// "results", the results alone; with "keys", DONG is the input panel's keys to tap, and Enter
+// then searches; with "menu", the copy menu of the third row), then grabs the X screen, popups
+// included, into the file named by the first argument. Run it under Xvfb
+// (take-about-screenshot.sh).
 #include <QApplication>
-#include <QProcess>
+#include <QMenu>
+#include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -13,6 +17,7 @@
 #include "qt/QtDriver.h"
 #include "qt/QtScreen.h"
 #include "res/resource.h"
+#include "shell/Shell.h"
 #include "user/WindowCore.h"
 
 namespace {
@@ -27,16 +32,33 @@ HWND FindAboutBox(HWND owner) {
     return NULL;
 }
 
+// Taps the input panel's key that shows this label.
+void TapKey(const std::u16string& label) {
+    for (const ce::SipKey& key : ce::ShellSipKeys()) {
+        if (key.label == label) {
+            LPARAM at = MAKELPARAM(static_cast<WORD>((key.rect.left + key.rect.right) / 2),
+                                   static_cast<WORD>((key.rect.top + key.rect.bottom) / 2));
+            SendMessageW(ce::ShellInputPanel(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+            SendMessageW(ce::ShellInputPanel(), WM_LBUTTONUP, 0, at);
+            return;
+        }
+    }
+    std::fprintf(stderr, "no key shows %s\n", QString::fromStdU16String(label).toUtf8().data());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.png [DONG [results]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT.png [DONG [results|keys|menu]]\n", argv[0]);
         return 2;
     }
     const QString output = QString::fromLocal8Bit(argv[1]);
     const char* dong = argc > 2 ? argv[2] : "역삼";
-    const bool resultsOnly = argc > 3 && QString::fromLocal8Bit(argv[3]) == "results";
+    const QString mode = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    const bool byKeys = mode == "keys";
+    const bool resultsOnly = mode == "results" || byKeys;
+    const bool menu = mode == "menu";
     QApplication qapp(argc, argv);
     ce::QtDriver driver;
     ce::SetDriver(&driver);
@@ -49,7 +71,7 @@ int main(int argc, char** argv) {
     int status = 1;
     std::function<void()> shoot = [&] {
         HWND box = FindAboutBox(dlg.m_hWnd);
-        if (!box && !resultsOnly) {
+        if (!box && !resultsOnly && !menu) {
             dlg.EndDialog(IDCANCEL);
             return;
         }
@@ -57,21 +79,38 @@ int main(int argc, char** argv) {
         QRect frame(screen->mapToGlobal(QPoint(0, 0)), screen->size());
         std::printf("screen window at %d,%d size %dx%d\n", frame.x(), frame.y(), frame.width(),
                     frame.height());
-        QString crop = QString("%1x%2+%3+%4")
-                           .arg(frame.width())
-                           .arg(frame.height())
-                           .arg(frame.x())
-                           .arg(frame.y());
-        status = QProcess::execute("import", {"-window", "root", "-crop", crop, "+repage", output});
+        QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(),
+                                                                    frame.width(), frame.height());
+        status = shot.save(output) ? 0 : 1;
         if (box)
             SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            popup->close();
     };
     QTimer::singleShot(300, [&] {
         std::u16string text = QString::fromUtf8(dong).toStdU16String();
-        SetDlgItemTextW(dlg.m_hWnd, IDC_DONG, text.c_str());
-        SendMessageW(dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_SEARCH, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(dlg.m_hWnd, IDC_SEARCH)));
+        if (byKeys) {
+            for (char16_t key : text) {
+                TapKey(std::u16string(1, key));
+            }
+            TapKey(u"⏎");
+        } else {
+            SetDlgItemTextW(dlg.m_hWnd, IDC_DONG, text.c_str());
+            SendMessageW(dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_SEARCH, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(dlg.m_hWnd, IDC_SEARCH)));
+        }
         QTimer::singleShot(300, [&] {
+            if (menu) {
+                HWND list = GetDlgItem(dlg.m_hWnd, IDC_RESULTS);
+                RECT row{LVIR_BOUNDS, 0, 0, 0};
+                SendMessageW(list, LVM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&row));
+                LPARAM at = MAKELPARAM(60, static_cast<WORD>((row.top + row.bottom) / 2));
+                QTimer::singleShot(500, shoot);
+                SendMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, at);
+                SendMessageW(list, WM_RBUTTONUP, 0, at);
+                dlg.EndDialog(IDCANCEL);
+                return;
+            }
             if (resultsOnly) {
                 shoot();
                 dlg.EndDialog(IDCANCEL);

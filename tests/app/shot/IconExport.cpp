@@ -19,9 +19,9 @@ int main(int argc, char** argv) {
     for (int y = 0; y < image->height; y++) {
         for (int x = 0; x < image->width; x++) {
             COLORREF c = image->pixels[y * image->width + x];
-            out.setPixel(x, y, c == image->transparent
-                                   ? qRgba(0, 0, 0, 0)
-                                   : qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+            out.setPixel(x, y,
+                         c == image->transparent ? qRgba(0, 0, 0, 0)
+                                                 : qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
         }
     }
     return out.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Builds the screenshot program and writes docs/about.png and docs/search.png from a virtual
-# X server.
+# Builds the screenshot program and writes docs/about.png, docs/search.png (역삼 typed on the
+# input panel's keys) and docs/menu.png from a virtual X server.
 set -e
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 build=${1:-$root/build}
@@ -8,4 +8,6 @@ cmake --build "$build" --target about-screenshot
 xvfb-run -a -s "-screen 0 480x400x24" env QT_QPA_PLATFORM=xcb \
     "$build/about-screenshot" "$root/docs/about.png"
 xvfb-run -a -s "-screen 0 480x400x24" env QT_QPA_PLATFORM=xcb \
-    "$build/about-screenshot" "$root/docs/search.png" 역삼 results
+    "$build/about-screenshot" "$root/docs/search.png" ㅇㅕㄱㅅㅏㅁ keys
+xvfb-run -a -s "-screen 0 480x400x24" env QT_QPA_PLATFORM=xcb \
+    "$build/about-screenshot" "$root/docs/menu.png" 역삼 menu

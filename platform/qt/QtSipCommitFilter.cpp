@@ -1,0 +1,42 @@
+#include "qt/QtSipCommitFilter.h"
+
+#include <QEvent>
+#include <QWidget>
+
+#include "qt/QtDriver.h"
+#include "shell/Shell.h"
+
+namespace ce {
+
+namespace {
+
+bool OnPanel(const QWidget* widget) {
+    QWidget* panel = QtDriver::WidgetOf(ShellInputPanel());
+    return panel && (widget == panel || panel->isAncestorOf(widget));
+}
+
+} // namespace
+
+bool QtSipCommitFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (!watched->isWidgetType()) {
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+        ShellSipCommit();
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::TouchBegin:
+        if (!OnPanel(static_cast<QWidget*>(watched))) {
+            ShellSipCommit();
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+} // namespace ce
