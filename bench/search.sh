@@ -64,6 +64,10 @@ measure "national 1" 1 "$DATA"
 measure "national 없는동네" 없는동네 "$DATA"
 measure "100-fold 역삼" 역삼 "$BIG"
 measure "100-fold 동" 동 "$BIG"
+# One line of 256 MB holding the query every few bytes and no line end: memory must stay flat.
+awk 'BEGIN { s = "135-001,서울,강남구,역삼동,"; while (length(s) < 1048576) s = s s
+    for (i = 0; i < 256; ++i) printf "%s", s }' >"$tmp/long.csv"
+echo "one line of $(wc -c <"$tmp/long.csv") bytes: posvia-find $(rss "$FIND" --data "$tmp/long.csv" 역삼) MB"
 echo "aims: find/rg at most 0.5 on the national data and on the 100-fold 역삼, at most 1.0 on"
 echo "the 100-fold 동; posvia-find under 16 MB everywhere"
 

@@ -68,18 +68,30 @@ std::size_t CChunkScan::Read(unsigned long long at, std::size_t keep, bool& atEn
 }
 
 CChunkScan::Outcome CChunkScan::Run(unsigned long long from, unsigned long long to, Pass pass,
-                                    CRecordRows& rows) {
+                                    CRecordRows& rows, std::size_t most, const Hand& hand) {
     m_rows = &rows;
     m_readFailed = false;
     Outcome outcome;
     if (m_plan.encoding == ce::TextEncoding::Utf16LE ||
         m_plan.encoding == ce::TextEncoding::Utf16BE) {
-        return RunUnits(rows);
+        return RunUnits(rows, most, hand);
     }
     CUnitPieces pieces(m_plan.query, rows);
     m_pieces = &pieces;
     const bool checking = pass != Pass::Search;
     const bool searching = pass != Pass::Check;
+    // The rows of a long line would grow with it: past `most` they are handed over.
+    auto full = [&] {
+        if (rows.Bytes() <= most) {
+            return false;
+        }
+        if (pass == Pass::CheckAndSearch) {
+            outcome.overflow = true;
+            return true;
+        }
+        outcome.stopped = !hand();
+        return outcome.stopped;
+    };
     ce::Utf8Validator validator;
     // A line starts after each LF: the first one here follows the first LF from from - 1 on,
     // and an LF at to - 1 starts the next range.
@@ -139,6 +151,9 @@ CChunkScan::Outcome CChunkScan::Run(unsigned long long from, unsigned long long 
                 outcome.valid = false;
                 return outcome;
             }
+            if (full()) {
+                return outcome;
+            }
             streaming = true;
             continue;
         }
@@ -154,6 +169,9 @@ CChunkScan::Outcome CChunkScan::Run(unsigned long long from, unsigned long long 
                 Decode(buffer, static_cast<std::size_t>(lines - buffer), true);
             }
             Lines(lines, buffer + end);
+            if (full()) {
+                return outcome;
+            }
         }
         streaming = false;
         used = end;
@@ -171,7 +189,8 @@ CChunkScan::Outcome CChunkScan::Run(unsigned long long from, unsigned long long 
     return outcome;
 }
 
-CChunkScan::Outcome CChunkScan::RunUnits(CRecordRows& rows) {
+CChunkScan::Outcome CChunkScan::RunUnits(CRecordRows& rows, std::size_t most, const Hand& hand) {
+    Outcome outcome;
     CUnitPieces pieces(m_plan.query, rows);
     m_pieces = &pieces;
     unsigned long long bufferAt = m_plan.start;
@@ -184,13 +203,16 @@ CChunkScan::Outcome CChunkScan::RunUnits(CRecordRows& rows) {
         bool atEnd = false;
         filled = Read(bufferAt + filled, filled, atEnd);
         Decode(m_buffer.data(), filled, atEnd, &used);
+        if (rows.Bytes() > most && !hand()) {
+            outcome.stopped = true;
+            return outcome;
+        }
         if (atEnd) {
             break;
         }
     }
     pieces.Finish();
     m_pieces = nullptr;
-    Outcome outcome;
     outcome.readFailed = m_readFailed;
     return outcome;
 }

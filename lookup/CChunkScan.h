@@ -2,6 +2,7 @@
 // read block by block, checked as UTF-8 and searched in the same pass.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,7 +37,14 @@ class CChunkScan {
         bool valid = true;
         // A read failed before the end of the file: the text ends there.
         bool readFailed = false;
+        // Checking and searching stopped at rows beyond what may be held.
+        bool overflow = false;
+        // Handing rows over found the search stopped.
+        bool stopped = false;
     };
+
+    // Hands the rows so far over (they are then taken away); false when the search stopped.
+    using Hand = std::function<bool()>;
 
     explicit CChunkScan(const Plan& plan);
     ~CChunkScan();
@@ -44,15 +52,17 @@ class CChunkScan {
     CChunkScan& operator=(const CChunkScan&) = delete;
 
     // The lines whose first byte lies in [from, to), each read to its end; in a UTF-16 file
-    // the whole text. Rows go to `rows`.
-    Outcome Run(unsigned long long from, unsigned long long to, Pass pass, CRecordRows& rows);
+    // the whole text. Rows go to `rows`; beyond `most` bytes of them a search hands them over,
+    // and a check and search stops with overflow.
+    Outcome Run(unsigned long long from, unsigned long long to, Pass pass, CRecordRows& rows,
+                std::size_t most, const Hand& hand);
 
   private:
     std::size_t Read(unsigned long long at, std::size_t keep, bool& atEnd);
     void Lines(const char* from, const char* end);
     void Utf8Line(const char* line, const char* end);
     void Decode(const char* from, std::size_t n, bool atEnd, std::size_t* used = nullptr);
-    Outcome RunUnits(CRecordRows& rows);
+    Outcome RunUnits(CRecordRows& rows, std::size_t most, const Hand& hand);
 
     const Plan& m_plan;
     std::unique_ptr<ce::TextDecoder> m_decoder;

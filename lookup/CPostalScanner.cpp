@@ -65,15 +65,22 @@ class Search {
     // Every chunk from `first` on, each delivered as it is done, in order.
     void Stream(std::size_t first, Pass pass,
                 const std::function<bool(const CRecordRows&)>& deliver) {
-        Run(first, pass, [&](Slot& slot, CRecordRows& rows) {
-            return deliver(rows) && !slot.outcome.readFailed;
+        Run(first, pass, [&](Slot& slot, CRecordRows& rows, bool part) {
+            if (!deliver(rows)) {
+                return false;
+            }
+            if (part) {
+                rows.Clear();
+                return true;
+            }
+            return !slot.outcome.readFailed && !slot.outcome.stopped;
         });
     }
 
     // Whether the chunks from `first` on are all UTF-8 (as far as they can be read).
     bool Check(std::size_t first) {
         bool valid = true;
-        Run(first, Pass::Check, [&](Slot& slot, CRecordRows&) {
+        Run(first, Pass::Check, [&](Slot& slot, CRecordRows&, bool) {
             valid = slot.outcome.valid;
             return valid && !slot.outcome.readFailed;
         });
@@ -88,9 +95,14 @@ class Search {
         resume = m_chunks;
         Run(
             0, Pass::CheckAndSearch,
-            [&](Slot& slot, CRecordRows& rows) {
+            [&](Slot& slot, CRecordRows& rows, bool) {
                 if (!slot.outcome.valid) {
                     valid = false;
+                    return false;
+                }
+                if (slot.outcome.overflow) {
+                    rows.Truncate(slot.rowsBefore, slot.bytesBefore);
+                    resume = slot.chunk;
                     return false;
                 }
                 // A chunk whose rows would not fit is searched again once the file is known.
@@ -100,9 +112,6 @@ class Search {
                         return false;
                     }
                     held.Append(rows);
-                } else if (held.Bytes() > m_heldBytes) {
-                    resume = slot.chunk + 1;
-                    return false;
                 }
                 return !slot.outcome.readFailed;
             },
@@ -117,6 +126,9 @@ class Search {
         CRecordRows rows;
         CChunkScan::Outcome outcome;
         std::size_t chunk = 0;
+        // What the rows held when the chunk began.
+        std::size_t rowsBefore = 0;
+        std::size_t bytesBefore = 0;
     };
 
     // A lone worker may add its rows to `into` directly, sparing the copy.
@@ -124,20 +136,24 @@ class Search {
     void Run(std::size_t first, Pass pass, Take&& take, CRecordRows* into = nullptr) {
         ce::ChunkPipeline::Run(
             first, m_chunks, m_threads, m_slots.size(),
-            [&](std::size_t chunk, std::size_t slot) {
+            [&](std::size_t chunk, std::size_t slot, const ce::ChunkPipeline::Hand& hand) {
                 Slot& s = *m_slots[slot];
                 s.chunk = chunk;
                 CRecordRows& rows = into ? *into : s.rows;
+                const std::size_t most = m_chunkBytes + m_chunkBytes / 4;
                 if (!into) {
                     s.rows.Clear();
-                    s.rows.Reserve(m_chunkBytes + m_chunkBytes / 4);
+                    s.rows.Reserve(most);
                 }
+                s.rowsBefore = rows.Count();
+                s.bytesBefore = rows.Bytes();
                 const unsigned long long from = m_plan.start + chunk * m_chunkBytes;
-                s.outcome = s.scan.Run(from, from + m_chunkBytes, pass, rows);
+                s.outcome = s.scan.Run(from, from + m_chunkBytes, pass, rows,
+                                       into ? m_heldBytes : std::min(most, m_heldBytes), hand);
             },
-            [&](std::size_t, std::size_t slot) {
+            [&](std::size_t, std::size_t slot, bool part) {
                 Slot& s = *m_slots[slot];
-                return take(s, into ? *into : s.rows);
+                return take(s, into ? *into : s.rows, part);
             });
     }
 

@@ -42,6 +42,15 @@ void CRecordRows::Reserve(std::size_t textBytes) {
     }
 }
 
+void CRecordRows::Truncate(std::size_t count, std::size_t bytes) {
+    m_count = count;
+    if (m_form == Form::Text) {
+        m_text.resize(bytes);
+    } else {
+        m_units.resize(bytes / 2);
+    }
+}
+
 void CRecordRows::Clear() {
     m_count = 0;
     m_text.clear();

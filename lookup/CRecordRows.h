@@ -22,6 +22,8 @@ class CRecordRows {
     // Room for the rows of about this many bytes of text.
     void Reserve(std::size_t textBytes);
     void Clear();
+    // Drops the rows added after the first `count`, whose texts took `bytes`.
+    void Truncate(std::size_t count, std::size_t bytes);
     // Adds the rows of another part, which keeps them.
     void Append(const CRecordRows& other);
 

@@ -17,8 +17,13 @@ std::size_t ChunkPipeline::Run(std::size_t first, std::size_t last, unsigned thr
                                std::size_t slots, const Work& work, const Take& take) {
     if (threads <= 1 || last - first <= 1) {
         for (std::size_t chunk = first; chunk < last; ++chunk) {
-            work(chunk, chunk % slots);
-            if (!take(chunk, chunk % slots)) {
+            bool stopped = false;
+            const Hand hand = [&] {
+                stopped = stopped || !take(chunk, chunk % slots, true);
+                return !stopped;
+            };
+            work(chunk, chunk % slots, hand);
+            if (stopped || !take(chunk, chunk % slots, false)) {
                 return chunk + 1;
             }
         }
@@ -29,6 +34,7 @@ std::size_t ChunkPipeline::Run(std::size_t first, std::size_t last, unsigned thr
     std::condition_variable slotFree;
     std::condition_variable chunkDone;
     std::vector<std::size_t> done(slots, kNone);
+    std::vector<char> handing(slots, 0);
     std::size_t next = first;
     std::size_t taken = first;
     bool stop = false;
@@ -40,8 +46,18 @@ std::size_t ChunkPipeline::Run(std::size_t first, std::size_t last, unsigned thr
                 return;
             }
             const std::size_t chunk = next++;
+            const std::size_t slot = chunk % slots;
+            const Hand hand = [&] {
+                std::unique_lock handGuard(lock);
+                handing[slot] = 1;
+                if (chunk == taken) {
+                    chunkDone.notify_one();
+                }
+                slotFree.wait(handGuard, [&] { return stop || !handing[slot]; });
+                return !stop;
+            };
             guard.unlock();
-            work(chunk, chunk % slots);
+            work(chunk, slot, hand);
             guard.lock();
             done[chunk % slots] = chunk;
             if (chunk == taken) {
@@ -55,11 +71,28 @@ std::size_t ChunkPipeline::Run(std::size_t first, std::size_t last, unsigned thr
     }
     std::size_t chunk = first;
     for (; chunk < last; ++chunk) {
+        const std::size_t slot = chunk % slots;
         std::unique_lock guard(lock);
-        chunkDone.wait(guard, [&] { return done[chunk % slots] == chunk; });
-        guard.unlock();
-        const bool more = take(chunk, chunk % slots);
-        guard.lock();
+        bool more = true;
+        for (;;) {
+            chunkDone.wait(guard, [&] { return done[slot] == chunk || handing[slot]; });
+            if (!handing[slot]) {
+                break;
+            }
+            guard.unlock();
+            more = take(chunk, slot, true);
+            guard.lock();
+            handing[slot] = 0;
+            if (!more) {
+                break;
+            }
+            slotFree.notify_all();
+        }
+        if (more) {
+            guard.unlock();
+            more = take(chunk, slot, false);
+            guard.lock();
+        }
         taken = chunk + 1;
         if (!more) {
             stop = true;

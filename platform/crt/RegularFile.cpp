@@ -25,7 +25,26 @@ bool RegularFile::Open(const WCHAR* cePath) {
         return false;
     }
     m_fd = fd;
+    if (m_size == 0) {
+        // Files of /proc and /sys report no size: it is counted by reading them through.
+        m_size = CountBytes();
+    }
     return true;
+}
+
+unsigned long long RegularFile::CountBytes() const {
+    char block[1 << 16];
+    unsigned long long total = 0;
+    for (;;) {
+        ssize_t got = pread(m_fd, block, sizeof block, static_cast<off_t>(total));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return total;
+        }
+        total += static_cast<unsigned long long>(got);
+    }
 }
 
 std::size_t RegularFile::ReadAt(unsigned long long offset, char* to, std::size_t n) const {

@@ -25,6 +25,8 @@ class RegularFile {
     std::size_t ReadAt(unsigned long long offset, char* to, std::size_t n) const;
 
   private:
+    unsigned long long CountBytes() const;
+
     int m_fd = -1;
     unsigned long long m_size = 0;
 };
