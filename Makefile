@@ -1,7 +1,7 @@
 # Set-up, build, run and test on Debian 12. Everything the build needs is installed here.
 BUILD ?= build
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-	clang-format qt6-base-dev libgl-dev libhangul-dev fonts-noto-cjk fonts-liberation2 fontconfig xvfb ripgrep hyperfine
+	clang-format qt6-base-dev libgl-dev libhangul-dev fonts-noto-cjk fonts-liberation2 fontconfig xvfb ripgrep hyperfine time
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps configure build run test bench clean
