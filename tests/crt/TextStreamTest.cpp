@@ -9,9 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "crt/LineFinder.h"
+#include "crt/RegularFile.h"
 #include "crt/TestFiles.h"
-#include "crt/TextFileScanner.h"
 #include "crt/WCrt.h"
 #include "kernel/CePath.h"
 #include "kernel/Utf.h"
@@ -275,8 +274,8 @@ TEST(TextStream, PipesAndDevicesDoNotOpen) {
         SetLastError(ERROR_SUCCESS);
         EXPECT_EQ(_wfopen(path.c_str(), u"r"), nullptr);
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-        EXPECT_FALSE(
-            ce::TextFileScanner::Scan(path.c_str(), nullptr, [](std::u16string_view, bool) {}));
+        ce::RegularFile file;
+        EXPECT_FALSE(file.Open(path.c_str()));
     }
 }
 
@@ -321,37 +320,20 @@ TEST(TextStream, ForeignStreamsStayInsideTheBuffer) {
 
 namespace {
 
-// Finds an ASCII text, which is its own bytes in UTF-8 and its own units in UTF-16.
-class AsciiFinder : public ce::LineFinder {
-  public:
-    explicit AsciiFinder(std::string text) : m_text(std::move(text)) {}
-    bool Prepare(ce::TextDecoder&, std::string_view) override { return true; }
-    const char* Find(const char* from, const char* end) const override { return In(from, end); }
-    const char16_t* Find(const char16_t* from, const char16_t* end) const override {
-        return In(from, end);
-    }
-
-  private:
-    template <typename Char> const Char* In(const Char* from, const Char* end) const {
-        const Char* at = std::search(from, end, m_text.begin(), m_text.end());
-        return at == end ? nullptr : at;
-    }
-
-    std::string m_text;
-};
-
 // Files that report no size, as /proc's do, are still read to their end.
-TEST(TextFileScanner, FileWithoutASizeIsReadWhole) {
-    std::vector<std::u16string> lines;
-    auto sink = [&](std::u16string_view line, bool) { lines.emplace_back(line); };
-    AsciiFinder name("Name:");
-    ASSERT_TRUE(ce::TextFileScanner::Scan(u"\\proc\\self\\status", &name, sink));
-    ASSERT_FALSE(lines.empty());
-    EXPECT_TRUE(lines[0].starts_with(u"Name:")) << ce::Utf16ToUtf8(lines[0]);
-    lines.clear();
-    ASSERT_TRUE(ce::TextFileScanner::Scan(u"\\proc\\self\\status", nullptr, sink));
-    EXPECT_GT(lines.size(), 5u);
-    EXPECT_TRUE(lines.back().ends_with(u"\n"));
+TEST(RegularFile, FileWithoutASizeIsReadToItsEnd) {
+    ce::RegularFile file;
+    ASSERT_TRUE(file.Open(u"\\proc\\self\\status"));
+    ASSERT_GT(file.Size(), 5u);
+    std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
+    ASSERT_EQ(file.ReadAt(0, bytes.data(), bytes.size()), bytes.size());
+    EXPECT_TRUE(bytes.starts_with("Name:")) << bytes;
+    EXPECT_TRUE(bytes.ends_with("\n"));
+    EXPECT_EQ(file.ReadAt(file.Size(), bytes.data(), 1), 0u);
+
+    // A pipe or device is no data file: it may never end.
+    EXPECT_FALSE(file.Open(u"\\dev\\null"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
 }
 
 } // namespace

@@ -57,13 +57,7 @@ class ColumnClick : public ListFixture {
             EXPECT_EQ(m_list.GetItemData(i), own.at(code)) << "row " << i;
         }
     }
-    int CountOf(UINT message) {
-        int n = 0;
-        for (const SpiedMessage& m : Spied()) {
-            n += m.message == message;
-        }
-        return n;
-    }
+    int CountOf(UINT message) { return m_rec.Count(message); }
 };
 
 const Texts kCodesUp = {u"100-200", u"150-100", u"200-100", u"300-300"};
@@ -133,14 +127,14 @@ TEST_F(ColumnClick, SortsWithPlusAndMinusKindThenRedraws) {
     Click(0);
     SetSpying(false);
     std::vector<WPARAM> sorts;
-    for (const SpiedMessage& m : Spied()) {
+    for (const seq::Msg& m : Spied()) {
         if (m.message == LVM_SORTITEMS) {
-            sorts.push_back(m.wParam);
+            sorts.push_back(m.code);
             EXPECT_EQ(m.lParam, reinterpret_cast<LPARAM>(&CSortListCtrl::CompareItems));
         }
         // Redraw is never switched off.
         if (m.message == WM_SETREDRAW) {
-            EXPECT_EQ(m.wParam, WPARAM(TRUE));
+            EXPECT_EQ(m.code, WPARAM(TRUE));
         }
     }
     EXPECT_EQ(sorts, (std::vector<WPARAM>{WPARAM(SORTKIND_TEXT), WPARAM(-SORTKIND_TEXT)}));
@@ -208,35 +202,13 @@ TEST_F(ColumnClick, ATapOnACaptionSortsThroughTheParent) {
     Tap(1);
     SetSpying(false);
     // What reaches the list view itself: the header's click, then the sort's own messages.
-    struct Expected {
-        UINT message;
-        WPARAM wParam;
-        UINT code;
-        HWND from;
-    };
-    const Expected expected[] = {
-        {WM_NOTIFY, 0, HDN_ITEMCLICKW, header},
-        {LVM_GETITEMCOUNT, 0, 0, NULL},
-        {LVM_SORTITEMS, WPARAM(SORTKIND_TEXT), 0, NULL},
-        {WM_SETREDRAW, TRUE, 0, NULL},
-    };
-    std::vector<SpiedMessage> seen;
-    for (const SpiedMessage& m : Spied()) {
-        if (m.message == WM_NOTIFY || m.message == LVM_GETITEMCOUNT || m.message == LVM_SORTITEMS ||
-            m.message == WM_SETREDRAW) {
-            seen.push_back(m);
-        }
-    }
-    ASSERT_EQ(seen.size(), std::size(expected));
-    for (std::size_t i = 0; i < seen.size(); i++) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(seen[i].message, expected[i].message);
-        EXPECT_EQ(seen[i].code, expected[i].code);
-        EXPECT_EQ(seen[i].from, expected[i].from);
-        if (expected[i].message != WM_NOTIFY) {
-            EXPECT_EQ(seen[i].wParam, expected[i].wParam);
-        }
-    }
+    EXPECT_SEQUENCE(m_rec.Only({WM_NOTIFY, LVM_GETITEMCOUNT, LVM_SORTITEMS, WM_SETREDRAW}),
+                    {
+                        {WM_NOTIFY, sent | parent, m_hList, HDN_ITEMCLICKW, header, 1},
+                        {LVM_GETITEMCOUNT, sent, m_hList, 0},
+                        {LVM_SORTITEMS, sent, m_hList, WPARAM(SORTKIND_TEXT)},
+                        {WM_SETREDRAW, sent, m_hList, TRUE},
+                    });
     EXPECT_EQ(m_list.m_pSortColumns[1].bAscending, FALSE);
     EXPECT_EQ(m_list.m_pSortColumns[0].bAscending, TRUE);
 }

@@ -439,11 +439,7 @@ TEST_F(DrawRows, AnEmptyListDrawsItsEmptyTextThenPassesThePaintOn) {
         filledAfter = filledAfter || records[i].op == PaintOp::FillRect;
     }
     EXPECT_TRUE(filledAfter);
-    int paints = 0;
-    for (const SpiedMessage& m : Spied()) {
-        paints += m.message == WM_PAINT;
-    }
-    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(m_rec.Count(WM_PAINT), 1);
 }
 
 TEST_F(DrawRows, AListWithRowsLeavesThePaintToTheControl) {
@@ -456,11 +452,7 @@ TEST_F(DrawRows, AListWithRowsLeavesThePaintToTheControl) {
             EXPECT_FALSE(r.text.empty());
         }
     }
-    int paints = 0;
-    for (const SpiedMessage& m : Spied()) {
-        paints += m.message == WM_PAINT;
-    }
-    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(m_rec.Count(WM_PAINT), 1);
 }
 
 } // namespace

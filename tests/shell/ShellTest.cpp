@@ -164,9 +164,8 @@ TEST_F(ShellTest, InputPanelRisesAndFallsAboveTheMenuBar) {
     EXPECT_EQ(info.rcVisibleDesktop.bottom, 294);
     EXPECT_FALSE(IsWindowVisible(panel));
     EXPECT_EQ(WindowFromPoint({100, 250}), top);
-    std::vector<Entry> expected{{WM_SETTINGCHANGE, SPI_SETSIPINFO, top},
-                                {WM_SETTINGCHANGE, SPI_SETSIPINFO, top}};
-    EXPECT_EQ(Log(), expected);
+    EXPECT_SEQUENCE(Log(), {{WM_SETTINGCHANGE, sent, top, SPI_SETSIPINFO},
+                            {WM_SETTINGCHANGE, sent, top, SPI_SETSIPINFO}});
     SIPINFO small{};
     small.cbSize = 4;
     EXPECT_FALSE(SipGetInfo(&small));

@@ -23,10 +23,10 @@ class ControlsTest : public UserTest {
                                m_parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr,
                                nullptr);
     }
-    std::vector<Entry> Commands(std::initializer_list<std::pair<int, WORD>> list) {
-        std::vector<Entry> out;
+    std::vector<seq::Msg> Commands(std::initializer_list<std::pair<int, WORD>> list) {
+        std::vector<seq::Msg> out;
         for (auto [id, code] : list)
-            out.push_back({WM_COMMAND, MAKEWPARAM(WORD(id), code), m_parent});
+            out.push_back({WM_COMMAND, sent | parent, m_parent, MAKEWPARAM(WORD(id), code)});
         return out;
     }
     HWND m_parent = nullptr;
@@ -41,8 +41,8 @@ TEST_F(ControlsTest, ButtonClicksWhenTheStylusComesUpInsideIt) {
     SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(6, 5));
     EXPECT_FALSE(ce::ButtonIsPushed(button));
     EXPECT_EQ(GetCapture(), nullptr);
-    EXPECT_EQ(Log(), Commands({{7, BN_CLICKED}}));
-    Log().clear();
+    EXPECT_SEQUENCE(Log(), Commands({{7, BN_CLICKED}}));
+    m_rec.Clear();
     // Sliding off before lifting the stylus cancels the click.
     SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     SendMessageW(button, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(150, 5));
@@ -50,8 +50,8 @@ TEST_F(ControlsTest, ButtonClicksWhenTheStylusComesUpInsideIt) {
     SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(150, 5));
     EXPECT_TRUE(Log().empty());
     SendMessageW(button, BM_CLICK, 0, 0);
-    EXPECT_EQ(Log(), Commands({{7, BN_CLICKED}}));
-    Log().clear();
+    EXPECT_SEQUENCE(Log(), Commands({{7, BN_CLICKED}}));
+    m_rec.Clear();
     EnableWindow(button, FALSE);
     SendMessageW(button, BM_CLICK, 0, 0);
     EXPECT_TRUE(Log().empty()) << "a disabled button does not click";
@@ -141,11 +141,11 @@ TEST_F(ControlsTest, ComboFocusDropDownAndSelectionNotifications) {
     ce::ComboUserSelect(combo, 1);
     EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
     SetFocus(other);
-    EXPECT_EQ(Log(), Commands({{1000, CBN_SETFOCUS},
-                               {1000, CBN_DROPDOWN},
-                               {1000, CBN_SELCHANGE},
-                               {1000, CBN_CLOSEUP},
-                               {1000, CBN_KILLFOCUS}}));
+    EXPECT_SEQUENCE(Log(), Commands({{1000, CBN_SETFOCUS},
+                                     {1000, CBN_DROPDOWN},
+                                     {1000, CBN_SELCHANGE},
+                                     {1000, CBN_CLOSEUP},
+                                     {1000, CBN_KILLFOCUS}}));
     WCHAR edit[8];
     GetWindowTextW(combo, edit, 8);
     EXPECT_EQ(std::u16string(edit), u"b");
@@ -172,7 +172,7 @@ TEST_F(ControlsTest, ComboEditTakesNoMoreThanFitsItsWidth) {
     WCHAR text[16];
     GetWindowTextW(combo, text, 16);
     EXPECT_EQ(std::u16string(text), u"역삼") << "a refused text changes nothing";
-    EXPECT_EQ(Log(), Commands({{1000, CBN_EDITUPDATE}, {1000, CBN_EDITCHANGE}}));
+    EXPECT_SEQUENCE(Log(), Commands({{1000, CBN_EDITUPDATE}, {1000, CBN_EDITCHANGE}}));
     // Typed characters go through the same rule.
     SetWindowTextW(combo, u"012345678");
     SendMessageW(combo, WM_CHAR, '9', 0);
