@@ -36,7 +36,7 @@ class Search {
   public:
     Search(const CChunkScan::Plan& plan, const CPostalScanner::Tuning& tuning,
            CRecordRows::Form form)
-        : m_plan(plan), m_form(form) {
+        : m_plan(plan) {
         const unsigned long long text = plan.file->Size() - plan.start;
         m_chunkBytes = tuning.chunkBytes    ? tuning.chunkBytes
                        : text >= kLargeFrom ? kLargeChunkBytes
@@ -158,7 +158,6 @@ class Search {
     }
 
     const CChunkScan::Plan& m_plan;
-    CRecordRows::Form m_form;
     std::size_t m_chunkBytes = 0;
     std::size_t m_chunks = 0;
     unsigned m_threads = 1;
