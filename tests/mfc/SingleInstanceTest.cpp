@@ -412,14 +412,8 @@ int RuleHoldsIn(const std::string& expectedDir) {
 TEST(SingleInstanceFolders, OtherUsersFoldersDoNotTurnTheRuleOff) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root: a second user and a private /tmp for the test";
-    if (std::system("id -u posvia-probe >/dev/null 2>&1 || "
-                    "useradd --system --no-create-home posvia-probe >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "useradd is not available";
-    FILE* id = ::popen("id -u posvia-probe", "r");
-    int other = -1;
-    ASSERT_EQ(std::fscanf(id, "%d", &other), 1);
-    ::pclose(id);
-    ASSERT_GT(other, 0);
+    // Ownership needs no account: "nobody"'s id stands for the other user.
+    const uid_t other = 65534;
 
     for (const char* runtime : {"/tmp", "/tmp/theirs"}) {
         pid_t child = ::fork();
