@@ -13,12 +13,6 @@ BOOL CBrush::CreateSolidBrush(COLORREF color) {
     return Attach(::CreateSolidBrush(color));
 }
 
-BOOL CBrush::CreateSysColorBrush(int index) {
-    if (m_hObject != NULL)
-        return FALSE;
-    return Attach(::CreateSolidBrush(::GetSysColor(index)));
-}
-
 CBrush* CBrush::FromHandle(HBRUSH brush) {
     static ce::TemporaryWrappers<CBrush, HGDIOBJ> wrappers;
     if (brush == NULL)

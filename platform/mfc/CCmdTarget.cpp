@@ -34,9 +34,6 @@ void CCmdTarget::BeginWaitCursor() {
 void CCmdTarget::EndWaitCursor() {
     WaitCursor(-1);
 }
-void CCmdTarget::RestoreWaitCursor() {
-    WaitCursor(0);
-}
 
 namespace ce {
 

@@ -8,10 +8,6 @@ BOOL CFont::CreateFontIndirectW(const LOGFONTW* lf) {
     return Attach(::CreateFontIndirectW(lf));
 }
 
-int CFont::GetLogFont(LOGFONTW* lf) const {
-    return ::GetObjectW(m_hObject, sizeof(*lf), lf);
-}
-
 CFont* CFont::FromHandle(HFONT font) {
     static ce::TemporaryWrappers<CFont, HGDIOBJ> wrappers;
     if (font == NULL)

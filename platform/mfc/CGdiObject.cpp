@@ -1,7 +1,5 @@
 #include "mfc/CGdiObject.h"
 
-#include "mfc/AfxTemporary.h"
-
 CGdiObject::~CGdiObject() {
     DeleteObject();
 }
@@ -23,15 +21,4 @@ BOOL CGdiObject::DeleteObject() {
     if (m_hObject == NULL)
         return FALSE;
     return ::DeleteObject(Detach());
-}
-
-int CGdiObject::GetObjectW(int size, LPVOID buffer) const {
-    return ::GetObjectW(m_hObject, size, buffer);
-}
-
-CGdiObject* CGdiObject::FromHandle(HGDIOBJ object) {
-    static ce::TemporaryWrappers<CGdiObject, HGDIOBJ> wrappers;
-    if (object == NULL)
-        return NULL;
-    return wrappers.Get(object, [](CGdiObject& w, HGDIOBJ h) { w.m_hObject = h; });
 }

@@ -35,14 +35,6 @@ int CListCtrl::InsertItem(int index, LPCTSTR text) {
     return InsertItem(LVIF_TEXT, index, text, 0, 0, 0, 0);
 }
 
-int CListCtrl::InsertItem(int index, LPCTSTR text, int image) {
-    return InsertItem(LVIF_TEXT | LVIF_IMAGE, index, text, 0, 0, image, 0);
-}
-
-BOOL CListCtrl::DeleteItem(int index) {
-    return BOOL(::SendMessageW(m_hWnd, LVM_DELETEITEM, WPARAM(index), 0));
-}
-
 BOOL CListCtrl::DeleteAllItems() {
     return BOOL(::SendMessageW(m_hWnd, LVM_DELETEALLITEMS, 0, 0));
 }
@@ -57,20 +49,6 @@ BOOL CListCtrl::GetItem(LVITEM* item) const {
 
 BOOL CListCtrl::SetItem(const LVITEM* item) {
     return BOOL(::SendMessageW(m_hWnd, LVM_SETITEMW, 0, Ptr(item)));
-}
-
-BOOL CListCtrl::SetItem(int index, int subItem, UINT mask, LPCTSTR text, int image, UINT state,
-                        UINT stateMask, LPARAM lParam) {
-    LVITEM item{};
-    item.mask = mask;
-    item.iItem = index;
-    item.iSubItem = subItem;
-    item.state = state;
-    item.stateMask = stateMask;
-    item.pszText = const_cast<LPTSTR>(text);
-    item.iImage = image;
-    item.lParam = lParam;
-    return SetItem(&item);
 }
 
 BOOL CListCtrl::SetItemText(int index, int subItem, LPCTSTR text) {
@@ -148,39 +126,6 @@ int CListCtrl::GetNextItem(int start, UINT flags) const {
     return int(::SendMessageW(m_hWnd, LVM_GETNEXTITEM, WPARAM(start), MAKELPARAM(WORD(flags), 0)));
 }
 
-UINT CListCtrl::GetSelectedCount() const {
-    return UINT(::SendMessageW(m_hWnd, LVM_GETSELECTEDCOUNT, 0, 0));
-}
-
-int CListCtrl::GetTopIndex() const {
-    return int(::SendMessageW(m_hWnd, LVM_GETTOPINDEX, 0, 0));
-}
-
-int CListCtrl::GetCountPerPage() const {
-    return int(::SendMessageW(m_hWnd, LVM_GETCOUNTPERPAGE, 0, 0));
-}
-
-BOOL CListCtrl::EnsureVisible(int index, BOOL partialOK) {
-    return BOOL(::SendMessageW(m_hWnd, LVM_ENSUREVISIBLE, WPARAM(index), partialOK));
-}
-
-BOOL CListCtrl::RedrawItems(int first, int last) {
-    return BOOL(::SendMessageW(m_hWnd, LVM_REDRAWITEMS, WPARAM(first), LPARAM(last)));
-}
-
-int CListCtrl::HitTest(LVHITTESTINFO* info) const {
-    return int(::SendMessageW(m_hWnd, LVM_HITTEST, 0, Ptr(info)));
-}
-
-int CListCtrl::HitTest(POINT point, UINT* flags) const {
-    LVHITTESTINFO info{};
-    info.pt = point;
-    int index = HitTest(&info);
-    if (flags != NULL)
-        *flags = info.flags;
-    return index;
-}
-
 BOOL CListCtrl::GetItemRect(int index, LPRECT rect, UINT code) const {
     if (rect == NULL)
         return FALSE;
@@ -214,20 +159,8 @@ int CListCtrl::InsertColumn(int index, LPCTSTR heading, int format, int width, i
     return InsertColumn(index, &column);
 }
 
-BOOL CListCtrl::DeleteColumn(int index) {
-    return BOOL(::SendMessageW(m_hWnd, LVM_DELETECOLUMN, WPARAM(index), 0));
-}
-
 BOOL CListCtrl::GetColumn(int index, LVCOLUMN* column) const {
     return BOOL(::SendMessageW(m_hWnd, LVM_GETCOLUMNW, WPARAM(index), Ptr(column)));
-}
-
-BOOL CListCtrl::SetColumn(int index, const LVCOLUMN* column) {
-    return BOOL(::SendMessageW(m_hWnd, LVM_SETCOLUMNW, WPARAM(index), Ptr(column)));
-}
-
-int CListCtrl::GetColumnWidth(int index) const {
-    return int(::SendMessageW(m_hWnd, LVM_GETCOLUMNWIDTH, WPARAM(index), 0));
 }
 
 BOOL CListCtrl::SetColumnWidth(int index, int width) {
@@ -255,14 +188,6 @@ HIMAGELIST CListCtrl::GetImageList(int which) const {
 HIMAGELIST CListCtrl::SetImageList(HIMAGELIST list, int which) {
     return reinterpret_cast<HIMAGELIST>(
         ::SendMessageW(m_hWnd, LVM_SETIMAGELIST, WPARAM(which), Ptr(list)));
-}
-
-COLORREF CListCtrl::GetBkColor() const {
-    return COLORREF(::SendMessageW(m_hWnd, LVM_GETBKCOLOR, 0, 0));
-}
-
-BOOL CListCtrl::SetBkColor(COLORREF color) {
-    return BOOL(::SendMessageW(m_hWnd, LVM_SETBKCOLOR, 0, LPARAM(color)));
 }
 
 BOOL CListCtrl::SortItems(PFNLVCOMPARE compare, DWORD_PTR data) {

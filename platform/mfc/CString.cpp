@@ -150,11 +150,6 @@ void CString::SetString(LPCTSTR text, int length) {
     std::char_traits<char16_t>::copy(m_data.data(), text, n);
 }
 
-CString& CString::operator=(WCHAR ch) {
-    m_data.assign(1, ch);
-    return *this;
-}
-
 WCHAR CString::GetAt(int index) const {
     if (index < 0 || index >= GetLength()) {
         return 0;
@@ -398,18 +393,6 @@ CString& CString::operator+=(WCHAR ch) {
     return *this;
 }
 
-void CString::MakeUpper() {
-    for (auto& c : m_data) {
-        c = towupper(c);
-    }
-}
-
-void CString::MakeLower() {
-    for (auto& c : m_data) {
-        c = towlower(c);
-    }
-}
-
 void CString::TrimLeft() {
     std::size_t i = 0;
     while (i < m_data.size() && iswspace(m_data[i])) {
@@ -424,64 +407,6 @@ void CString::TrimRight() {
         --n;
     }
     m_data.resize(n);
-}
-
-int CString::Replace(WCHAR from, WCHAR to) {
-    int count = 0;
-    for (auto& c : m_data) {
-        if (c == from) {
-            c = to;
-            ++count;
-        }
-    }
-    return count;
-}
-
-int CString::Replace(LPCTSTR from, LPCTSTR to) {
-    if (!from || !*from) {
-        return 0;
-    }
-    std::u16string_view f(from);
-    std::u16string_view t(to ? to : u"");
-    std::u16string out;
-    int count = 0;
-    std::size_t pos = 0;
-    for (;;) {
-        std::size_t hit = m_data.find(f, pos);
-        if (hit == std::u16string::npos) {
-            break;
-        }
-        out.append(m_data, pos, hit - pos);
-        out += t;
-        pos = hit + f.size();
-        ++count;
-    }
-    if (count) {
-        out.append(m_data, pos);
-        m_data = std::move(out);
-    }
-    return count;
-}
-
-int CString::Insert(int index, LPCTSTR text) {
-    index = std::clamp(index, 0, GetLength());
-    if (text) {
-        m_data.insert(static_cast<std::size_t>(index), std::u16string(text));
-    }
-    return GetLength();
-}
-
-int CString::Insert(int index, WCHAR ch) {
-    index = std::clamp(index, 0, GetLength());
-    m_data.insert(m_data.begin() + index, ch);
-    return GetLength();
-}
-
-int CString::Delete(int index, int count) {
-    if (index >= 0 && index < GetLength() && count > 0) {
-        m_data.erase(static_cast<std::size_t>(index), static_cast<std::size_t>(count));
-    }
-    return GetLength();
 }
 
 CString operator+(const CString& a, const CString& b) {

@@ -53,14 +53,6 @@ void CWinApp::DoWaitCursor(int code) {
     ce::DoWaitCursor(code);
 }
 
-HICON CWinApp::LoadIconW(UINT id) const {
-    return ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCE(id));
-}
-
-HICON CWinApp::LoadIconW(LPCTSTR name) const {
-    return ::LoadIconW(AfxGetResourceHandle(), name);
-}
-
 void CWinApp::OnMainWindowReady() {
     if (m_pMainWnd == NULL || m_pMainWnd->m_hWnd == NULL)
         return;

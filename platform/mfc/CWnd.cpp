@@ -7,8 +7,6 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "mfc/CDC.h"
-#include "mfc/CFont.h"
 #include "mfc/CWinApp.h"
 #include "user/WindowCore.h"
 
@@ -37,8 +35,6 @@ ce::CreateHook g_previousHook;
 } // namespace
 
 CWnd::CWnd() = default;
-
-CWnd::CWnd(HWND hwnd) : m_hWnd(hwnd) {}
 
 CWnd::~CWnd() {
     if (g_expected == this)
@@ -128,12 +124,6 @@ BOOL CWnd::SubclassWindow(HWND hwnd) {
     return TRUE;
 }
 
-BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
-    if (parent == NULL || parent->m_hWnd == NULL)
-        return FALSE;
-    return SubclassWindow(::GetDlgItem(parent->m_hWnd, int(id)));
-}
-
 HWND CWnd::UnsubclassWindow() {
     if (m_hWnd == NULL)
         return NULL;
@@ -187,12 +177,6 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
     if (m_hWnd == NULL && FromHandlePermanent(hwnd) == NULL)
         SubclassWindow(hwnd);
     return m_hWnd == hwnd;
-}
-
-BOOL CWnd::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,
-                  CWnd* parent, UINT id) {
-    return CreateEx(0, className, windowName, style, rect.left, rect.top, rect.right - rect.left,
-                    rect.bottom - rect.top, parent ? parent->m_hWnd : NULL, id);
 }
 
 BOOL CWnd::DestroyWindow() {
@@ -324,16 +308,7 @@ LRESULT CWnd::Default() {
 void CWnd::PreSubclassWindow() {}
 void CWnd::PostNcDestroy() {}
 
-void CWnd::OnPaint() {
-    Default();
-}
 void CWnd::OnDestroy() {
-    Default();
-}
-void CWnd::OnSetFocus(CWnd*) {
-    Default();
-}
-void CWnd::OnKillFocus(CWnd*) {
     Default();
 }
 
@@ -355,15 +330,8 @@ LRESULT CWnd::SendMessageW(UINT message, WPARAM wParam, LPARAM lParam) const {
     return ::SendMessageW(m_hWnd, message, wParam, lParam);
 }
 
-BOOL CWnd::PostMessageW(UINT message, WPARAM wParam, LPARAM lParam) const {
-    return ::PostMessageW(m_hWnd, message, wParam, lParam);
-}
-
 DWORD CWnd::GetStyle() const {
     return DWORD(::GetWindowLongW(m_hWnd, GWL_STYLE));
-}
-DWORD CWnd::GetExStyle() const {
-    return DWORD(::GetWindowLongW(m_hWnd, GWL_EXSTYLE));
 }
 
 namespace {
@@ -386,67 +354,19 @@ BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags) {
     return ModifyWindowLong(m_hWnd, GWL_STYLE, remove, add, flags);
 }
 
-BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT flags) {
-    return ModifyWindowLong(m_hWnd, GWL_EXSTYLE, remove, add, flags);
-}
-
-int CWnd::GetDlgCtrlID() const {
-    return ::GetDlgCtrlID(m_hWnd);
-}
 CWnd* CWnd::GetDlgItem(int id) const {
     return FromHandle(::GetDlgItem(m_hWnd, id));
 }
 CWnd* CWnd::GetParent() const {
     return FromHandle(::GetParent(m_hWnd));
 }
-CWnd* CWnd::GetOwner() const {
-    return FromHandle(::GetWindow(m_hWnd, GW_OWNER));
-}
-
-CWnd* CWnd::GetTopLevelParent() const {
-    HWND hwnd = m_hWnd;
-    while (hwnd != NULL && (::GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) != 0)
-        hwnd = ::GetParent(hwnd);
-    return FromHandle(hwnd);
-}
 
 CWnd* CWnd::SetFocus() {
     return FromHandle(::SetFocus(m_hWnd));
 }
-CWnd* CWnd::GetFocus() {
-    return FromHandle(::GetFocus());
-}
-CWnd* CWnd::GetActiveWindow() {
-    return FromHandle(::GetActiveWindow());
-}
-CWnd* CWnd::SetActiveWindow() {
-    return FromHandle(::SetActiveWindow(m_hWnd));
-}
-BOOL CWnd::SetForegroundWindow() {
-    return ::SetForegroundWindow(m_hWnd);
-}
-CWnd* CWnd::GetForegroundWindow() {
-    return FromHandle(::GetForegroundWindow());
-}
-BOOL CWnd::ShowWindow(int cmd) {
-    return ::ShowWindow(m_hWnd, cmd);
-}
-BOOL CWnd::IsWindowVisible() const {
-    return ::IsWindowVisible(m_hWnd);
-}
-BOOL CWnd::EnableWindow(BOOL enable) {
-    return ::EnableWindow(m_hWnd, enable);
-}
-BOOL CWnd::IsWindowEnabled() const {
-    return ::IsWindowEnabled(m_hWnd);
-}
 
 void CWnd::SetWindowTextW(LPCTSTR text) {
     ::SetWindowTextW(m_hWnd, text);
-}
-
-int CWnd::GetWindowTextW(LPTSTR buffer, int size) const {
-    return ::GetWindowTextW(m_hWnd, buffer, size);
 }
 
 void CWnd::GetWindowTextW(CString& text) const {
@@ -460,24 +380,6 @@ void CWnd::GetWindowTextW(CString& text) const {
     text.ReleaseBuffer(copied < 0 ? 0 : (copied > length ? length : copied));
 }
 
-int CWnd::GetWindowTextLength() const {
-    return ::GetWindowTextLengthW(m_hWnd);
-}
-
-void CWnd::SetDlgItemTextW(int id, LPCTSTR text) {
-    ::SetDlgItemTextW(m_hWnd, id, text);
-}
-
-int CWnd::GetDlgItemTextW(int id, CString& text) const {
-    HWND item = ::GetDlgItem(m_hWnd, id);
-    if (item == NULL) {
-        text.Empty();
-        return 0;
-    }
-    CWnd(item).GetWindowTextW(text);
-    return text.GetLength();
-}
-
 HICON CWnd::SetIcon(HICON icon, BOOL big) {
     return reinterpret_cast<HICON>(::SendMessageW(m_hWnd, WM_SETICON, big ? ICON_BIG : ICON_SMALL,
                                                   reinterpret_cast<LPARAM>(icon)));
@@ -486,16 +388,6 @@ HICON CWnd::SetIcon(HICON icon, BOOL big) {
 HICON CWnd::GetIcon(BOOL big) const {
     return reinterpret_cast<HICON>(
         ::SendMessageW(m_hWnd, WM_GETICON, big ? ICON_BIG : ICON_SMALL, 0));
-}
-
-void CWnd::SetFont(CFont* font, BOOL redraw) {
-    ::SendMessageW(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(font ? font->m_hObject : NULL),
-                   redraw);
-}
-
-CFont* CWnd::GetFont() const {
-    HFONT font = reinterpret_cast<HFONT>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
-    return font ? CFont::FromHandle(font) : NULL;
 }
 
 void CWnd::GetClientRect(LPRECT rect) const {
@@ -508,28 +400,8 @@ void CWnd::ClientToScreen(LPPOINT point) const {
     ::ClientToScreen(m_hWnd, point);
 }
 
-void CWnd::ClientToScreen(LPRECT rect) const {
-    ::MapWindowPoints(m_hWnd, NULL, reinterpret_cast<LPPOINT>(rect), 2);
-}
-
-void CWnd::ScreenToClient(LPPOINT point) const {
-    ::ScreenToClient(m_hWnd, point);
-}
-
 void CWnd::ScreenToClient(LPRECT rect) const {
     ::MapWindowPoints(NULL, m_hWnd, reinterpret_cast<LPPOINT>(rect), 2);
-}
-
-void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
-    ::MoveWindow(m_hWnd, x, y, width, height, repaint);
-}
-
-void CWnd::MoveWindow(LPCRECT rect, BOOL repaint) {
-    MoveWindow(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, repaint);
-}
-
-BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags) {
-    return ::SetWindowPos(m_hWnd, insertAfter ? insertAfter->m_hWnd : NULL, x, y, cx, cy, flags);
 }
 
 void CWnd::CenterWindow(CWnd* alternateOwner) {
@@ -568,35 +440,6 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
     if (y < area.top)
         y = area.top;
     ::SetWindowPos(m_hWnd, NULL, x, y, -1, -1, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void CWnd::Invalidate(BOOL erase) {
-    ::InvalidateRect(m_hWnd, NULL, erase);
-}
-void CWnd::InvalidateRect(LPCRECT rect, BOOL erase) {
-    ::InvalidateRect(m_hWnd, rect, erase);
-}
-void CWnd::ValidateRect(LPCRECT rect) {
-    ::ValidateRect(m_hWnd, rect);
-}
-void CWnd::UpdateWindow() {
-    ::UpdateWindow(m_hWnd);
-}
-void CWnd::SetRedraw(BOOL redraw) {
-    ::SendMessageW(m_hWnd, WM_SETREDRAW, redraw, 0);
-}
-
-CDC* CWnd::GetDC() {
-    HDC hdc = ::GetDC(m_hWnd);
-    return hdc ? CDC::FromHandle(hdc) : NULL;
-}
-
-int CWnd::ReleaseDC(CDC* dc) {
-    return dc ? ::ReleaseDC(m_hWnd, dc->m_hDC) : 0;
-}
-
-int CWnd::MessageBoxW(LPCTSTR text, LPCTSTR caption, UINT type) {
-    return ::MessageBoxW(m_hWnd, text, caption ? caption : AfxGetAppName(), type);
 }
 
 LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON icon) {

@@ -350,27 +350,7 @@ BOOL MapDialogRect(HWND dialog, LPRECT rect) {
     return TRUE;
 }
 
-LONG GetDialogBaseUnits() {
-    SIZE units = ce::BaseUnitsOfFont(ce::SystemLogFont());
-    return LONG(MAKELONG(WORD(units.cx), WORD(units.cy)));
-}
-
 BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text) {
     HWND item = GetDlgItem(dialog, id);
     return item ? SetWindowTextW(item, text) : FALSE;
-}
-
-UINT GetDlgItemTextW(HWND dialog, int id, LPWSTR buffer, int size) {
-    HWND item = GetDlgItem(dialog, id);
-    if (!item) {
-        if (buffer && size > 0)
-            buffer[0] = 0;
-        return 0;
-    }
-    return UINT(GetWindowTextW(item, buffer, size));
-}
-
-LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT msg, WPARAM wParam, LPARAM lParam) {
-    HWND item = GetDlgItem(dialog, id);
-    return item ? SendMessageW(item, msg, wParam, lParam) : 0;
 }

@@ -185,10 +185,3 @@ SHORT GetKeyState(int virtualKey) {
         return 0;
     return WindowTable::Instance().keys[std::size_t(virtualKey)] ? SHORT(-32768) : SHORT(0);
 }
-
-SHORT GetAsyncKeyState(int virtualKey) {
-    if (virtualKey == static_cast<int>(VK_LBUTTON)) {
-        return ce::Driver().PointerDown() ? static_cast<SHORT>(-32768) : static_cast<SHORT>(0);
-    }
-    return GetKeyState(virtualKey);
-}

@@ -10,10 +10,6 @@ BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom) {
     return TRUE;
 }
 
-BOOL SetRectEmpty(LPRECT rect) {
-    return SetRect(rect, 0, 0, 0, 0);
-}
-
 BOOL CopyRect(LPRECT dst, LPCRECT src) {
     if (!dst || !src)
         return FALSE;

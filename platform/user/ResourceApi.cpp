@@ -11,7 +11,6 @@ namespace {
 struct Resources {
     std::map<int, const DLGTEMPLATE_DATA*> dialogs;
     std::map<int, std::vector<IconImage>> icons;
-    std::map<int, std::u16string> strings;
 };
 
 Resources& Registry() {
@@ -55,16 +54,6 @@ const IconImage* GetIconImage(HICON icon, int size) {
             best = &image;
     }
     return best;
-}
-
-void RegisterStringResource(int id, std::u16string text) {
-    Registry().strings[id] = std::move(text);
-}
-
-const std::u16string* FindStringResource(int id) {
-    auto& s = Registry().strings;
-    auto it = s.find(id);
-    return it == s.end() ? nullptr : &it->second;
 }
 
 } // namespace ce

@@ -594,16 +594,6 @@ int GetWindowTextLengthW(HWND hwnd) {
     return int(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0));
 }
 
-int GetClassNameW(HWND hwnd, LPWSTR buffer, int size) {
-    if (!IsWindow(hwnd) || !buffer || size <= 0)
-        return 0;
-    std::u16string name = ce::GetClassName(hwnd);
-    int n = std::min<int>(int(name.size()), size - 1);
-    std::copy_n(name.begin(), n, buffer);
-    buffer[n] = 0;
-    return n;
-}
-
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
     if (!proc)
         return FALSE;
