@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         std::filesystem::path native = std::filesystem::absolute(data, ec);
         path = ce::NativeToCePath(ec ? std::string(data) : native.string()).c_str();
     } else {
-        path.Format(_T("%s\\posvia.csv"), LPCTSTR(GetAppDirectory()));
+        path.Format(_T("%s\\posvia.csv"), static_cast<LPCTSTR>(GetAppDirectory()));
     }
 
     bool openError = false;

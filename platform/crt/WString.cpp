@@ -103,27 +103,27 @@ WCHAR* wcsstr(WCHAR* haystack, const WCHAR* needle) {
 
 WCHAR towlower(WCHAR c) {
     if (c < 0x80) {
-        return c >= u'A' && c <= u'Z' ? WCHAR(c + 0x20) : c;
+        return c >= u'A' && c <= u'Z' ? static_cast<WCHAR>(c + 0x20) : c;
     }
     if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB && c != 0x3A2) ||
         (c >= 0x410 && c <= 0x42F) || (c >= 0xFF21 && c <= 0xFF3A)) {
-        return WCHAR(c + 0x20);
+        return static_cast<WCHAR>(c + 0x20);
     }
     if (c == 0x178) {
         return 0xFF;
     }
     if (c >= 0x400 && c <= 0x40F) {
-        return WCHAR(c + 0x50);
+        return static_cast<WCHAR>(c + 0x50);
     }
     bool oddPairs = (c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177) ||
                     (c >= 0x460 && c <= 0x481) || (c >= 0x48A && c <= 0x4BF) ||
                     (c >= 0x4D0 && c <= 0x52F);
     if (oddPairs && !(c & 1)) {
-        return WCHAR(c + 1);
+        return static_cast<WCHAR>(c + 1);
     }
     bool evenPairs = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
     if (evenPairs && (c & 1)) {
-        return WCHAR(c + 1);
+        return static_cast<WCHAR>(c + 1);
     }
     return c;
 }

@@ -1,16 +1,16 @@
 #include "mfc/CComboBox.h"
 
 int CComboBox::GetCount() const {
-    return int(::SendMessageW(m_hWnd, CB_GETCOUNT, 0, 0));
+    return static_cast<int>(::SendMessageW(m_hWnd, CB_GETCOUNT, 0, 0));
 }
 
 int CComboBox::GetLBTextLen(int index) const {
-    return int(::SendMessageW(m_hWnd, CB_GETLBTEXTLEN, WPARAM(index), 0));
+    return static_cast<int>(::SendMessageW(m_hWnd, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0));
 }
 
 int CComboBox::GetLBText(int index, LPTSTR buffer) const {
-    return int(
-        ::SendMessageW(m_hWnd, CB_GETLBTEXT, WPARAM(index), reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(::SendMessageW(m_hWnd, CB_GETLBTEXT, static_cast<WPARAM>(index),
+                                           reinterpret_cast<LPARAM>(buffer)));
 }
 
 void CComboBox::GetLBText(int index, CString& text) const {
@@ -25,14 +25,15 @@ void CComboBox::GetLBText(int index, CString& text) const {
 }
 
 int CComboBox::AddString(LPCTSTR text) {
-    return int(::SendMessageW(m_hWnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
+    return static_cast<int>(
+        ::SendMessageW(m_hWnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
 }
 
 int CComboBox::InsertString(int index, LPCTSTR text) {
-    return int(
-        ::SendMessageW(m_hWnd, CB_INSERTSTRING, WPARAM(index), reinterpret_cast<LPARAM>(text)));
+    return static_cast<int>(::SendMessageW(m_hWnd, CB_INSERTSTRING, static_cast<WPARAM>(index),
+                                           reinterpret_cast<LPARAM>(text)));
 }
 
 int CComboBox::DeleteString(UINT index) {
-    return int(::SendMessageW(m_hWnd, CB_DELETESTRING, index, 0));
+    return static_cast<int>(::SendMessageW(m_hWnd, CB_DELETESTRING, index, 0));
 }

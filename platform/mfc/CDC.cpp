@@ -11,8 +11,9 @@ CDC::~CDC() {
 }
 
 BOOL CDC::Attach(HDC hdc) {
-    if (hdc == NULL || m_hDC != NULL)
+    if (hdc == NULL || m_hDC != NULL) {
         return FALSE;
+    }
     m_hDC = hdc;
     return TRUE;
 }
@@ -25,8 +26,9 @@ HDC CDC::Detach() {
 
 CDC* CDC::FromHandle(HDC hdc) {
     static ce::TemporaryWrappers<CDC, HDC> wrappers;
-    if (hdc == NULL)
+    if (hdc == NULL) {
         return NULL;
+    }
     return wrappers.Get(hdc, [](CDC& w, HDC h) { w.m_hDC = h; });
 }
 
@@ -38,26 +40,30 @@ BOOL CDC::RestoreDC(int saved) {
 }
 
 HGDIOBJ CDC::SelectObject(HGDIOBJ object) {
-    if (object == NULL)
+    if (object == NULL) {
         return NULL;
+    }
     return ::SelectObject(m_hDC, object);
 }
 
 CBrush* CDC::SelectObject(CBrush* brush) {
-    if (brush == NULL)
+    if (brush == NULL) {
         return NULL;
+    }
     return CBrush::FromHandle(static_cast<HBRUSH>(SelectObject(brush->m_hObject)));
 }
 
 CPen* CDC::SelectObject(CPen* pen) {
-    if (pen == NULL)
+    if (pen == NULL) {
         return NULL;
+    }
     return CPen::FromHandle(static_cast<HPEN>(SelectObject(pen->m_hObject)));
 }
 
 CFont* CDC::SelectObject(CFont* font) {
-    if (font == NULL)
+    if (font == NULL) {
         return NULL;
+    }
     return CFont::FromHandle(static_cast<HFONT>(SelectObject(font->m_hObject)));
 }
 
@@ -69,8 +75,9 @@ int CDC::SetBkMode(int mode) {
 }
 
 void CDC::FillRect(LPCRECT rect, CBrush* brush) {
-    if (brush != NULL)
+    if (brush != NULL) {
         ::FillRect(m_hDC, rect, static_cast<HBRUSH>(brush->m_hObject));
+    }
 }
 
 BOOL CDC::Rectangle(LPCRECT rect) {

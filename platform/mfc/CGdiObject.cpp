@@ -5,8 +5,9 @@ CGdiObject::~CGdiObject() {
 }
 
 BOOL CGdiObject::Attach(HGDIOBJ object) {
-    if (object == NULL || m_hObject != NULL)
+    if (object == NULL || m_hObject != NULL) {
         return FALSE;
+    }
     m_hObject = object;
     return TRUE;
 }
@@ -18,7 +19,8 @@ HGDIOBJ CGdiObject::Detach() {
 }
 
 BOOL CGdiObject::DeleteObject() {
-    if (m_hObject == NULL)
+    if (m_hObject == NULL) {
         return FALSE;
+    }
     return ::DeleteObject(Detach());
 }

@@ -1,10 +1,10 @@
 #include "mfc/CHeaderCtrl.h"
 
 int CHeaderCtrl::GetItemCount() const {
-    return int(::SendMessageW(m_hWnd, HDM_GETITEMCOUNT, 0, 0));
+    return static_cast<int>(::SendMessageW(m_hWnd, HDM_GETITEMCOUNT, 0, 0));
 }
 
 BOOL CHeaderCtrl::GetItem(int index, HDITEM* item) const {
-    return BOOL(
-        ::SendMessageW(m_hWnd, HDM_GETITEMW, WPARAM(index), reinterpret_cast<LPARAM>(item)));
+    return static_cast<BOOL>(::SendMessageW(m_hWnd, HDM_GETITEMW, static_cast<WPARAM>(index),
+                                            reinterpret_cast<LPARAM>(item)));
 }

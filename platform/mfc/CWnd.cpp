@@ -37,12 +37,14 @@ ce::CreateHook g_previousHook;
 CWnd::CWnd() = default;
 
 CWnd::~CWnd() {
-    if (g_expected == this)
+    if (g_expected == this) {
         g_expected = nullptr;
+    }
     if (m_hWnd != NULL && FromHandlePermanent(m_hWnd) == this) {
         if (::IsWindow(m_hWnd) && m_pfnSuper != NULL &&
-            reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(m_hWnd, GWLP_WNDPROC)) == AfxWndProc)
+            reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(m_hWnd, GWLP_WNDPROC)) == AfxWndProc) {
             ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+        }
         Detach();
     }
 }
@@ -56,14 +58,17 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
-    if (hwnd == NULL)
+    if (hwnd == NULL) {
         return NULL;
-    if (hwnd == g_lastHwnd)
+    }
+    if (hwnd == g_lastHwnd) {
         return g_lastWnd;
+    }
     auto& map = PermanentMap();
     auto it = map.find(hwnd);
-    if (it == map.end())
+    if (it == map.end()) {
         return NULL;
+    }
     g_lastHwnd = hwnd;
     g_lastWnd = it->second;
     return it->second;
@@ -73,14 +78,16 @@ CWnd* CWnd::FromHandleTemporary(HWND hwnd, const std::type_info& type, CWnd* (*m
     auto& map = TemporaryMap();
     auto key = std::make_pair(hwnd, std::type_index(type));
     auto it = map.find(key);
-    if (it != map.end())
+    if (it != map.end()) {
         return it->second.get();
+    }
     if (map.size() >= kTemporaryPurgeSize) {
         for (auto i = map.begin(); i != map.end();) {
-            if (!::IsWindow(i->first.first))
+            if (!::IsWindow(i->first.first)) {
                 i = map.erase(i);
-            else
+            } else {
                 ++i;
+            }
         }
     }
     CWnd* wnd = make(hwnd);
@@ -89,8 +96,9 @@ CWnd* CWnd::FromHandleTemporary(HWND hwnd, const std::type_info& type, CWnd* (*m
 }
 
 BOOL CWnd::Attach(HWND hwnd) {
-    if (hwnd == NULL || m_hWnd != NULL || FromHandlePermanent(hwnd) != NULL)
+    if (hwnd == NULL || m_hWnd != NULL || FromHandlePermanent(hwnd) != NULL) {
         return FALSE;
+    }
     m_hWnd = hwnd;
     PermanentMap()[hwnd] = this;
     g_lastHwnd = NULL;
@@ -102,45 +110,54 @@ HWND CWnd::Detach() {
     if (hwnd != NULL) {
         auto& map = PermanentMap();
         auto it = map.find(hwnd);
-        if (it != map.end() && it->second == this)
+        if (it != map.end() && it->second == this) {
             map.erase(it);
-        if (g_lastHwnd == hwnd)
+        }
+        if (g_lastHwnd == hwnd) {
             g_lastHwnd = NULL;
+        }
     }
     m_hWnd = NULL;
     return hwnd;
 }
 
 BOOL CWnd::SubclassWindow(HWND hwnd) {
-    if (hwnd == NULL || !::IsWindow(hwnd) || !Attach(hwnd))
+    if (hwnd == NULL || !::IsWindow(hwnd) || !Attach(hwnd)) {
         return FALSE;
+    }
     PreSubclassWindow();
-    if (m_hWnd != hwnd) // PreSubclassWindow let it go
+    if (m_hWnd != hwnd) { // PreSubclassWindow let it go
         return FALSE;
+    }
     WNDPROC old = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfxWndProc)));
-    if (old != AfxWndProc)
+    if (old != AfxWndProc) {
         m_pfnSuper = old;
+    }
     return TRUE;
 }
 
 HWND CWnd::UnsubclassWindow() {
-    if (m_hWnd == NULL)
+    if (m_hWnd == NULL) {
         return NULL;
-    if (m_pfnSuper != NULL && ::IsWindow(m_hWnd))
+    }
+    if (m_pfnSuper != NULL && ::IsWindow(m_hWnd)) {
         ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+    }
     m_pfnSuper = NULL;
     return Detach();
 }
 
 void CWnd::HookWindow(HWND hwnd) {
-    if (!Attach(hwnd))
+    if (!Attach(hwnd)) {
         return;
+    }
     PreSubclassWindow();
     WNDPROC old = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfxWndProc)));
-    if (old != AfxWndProc)
+    if (old != AfxWndProc) {
         m_pfnSuper = old;
+    }
 }
 
 void CWnd::ExpectWindow() {
@@ -151,62 +168,72 @@ void CWnd::ExpectWindow() {
                 g_expected = nullptr;
                 wnd->HookWindow(hwnd);
             }
-            if (g_previousHook)
+            if (g_previousHook) {
                 g_previousHook(hwnd);
+            }
         });
     }
     g_expected = this;
 }
 
 void CWnd::CancelExpectedWindow(CWnd* wnd) {
-    if (g_expected == wnd)
+    if (g_expected == wnd) {
         g_expected = nullptr;
+    }
 }
 
 BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, int x, int y,
                     int width, int height, HWND parent, UINT id, LPVOID param) {
-    if (m_hWnd != NULL)
+    if (m_hWnd != NULL) {
         return FALSE;
+    }
     ExpectWindow();
     HWND hwnd = ::CreateWindowExW(exStyle, className, windowName, style, x, y, width, height,
                                   parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
                                   AfxGetInstanceHandle(), param);
     CancelExpectedWindow(this);
-    if (hwnd == NULL)
+    if (hwnd == NULL) {
         return FALSE;
-    if (m_hWnd == NULL && FromHandlePermanent(hwnd) == NULL)
+    }
+    if (m_hWnd == NULL && FromHandlePermanent(hwnd) == NULL) {
         SubclassWindow(hwnd);
+    }
     return m_hWnd == hwnd;
 }
 
 BOOL CWnd::DestroyWindow() {
-    if (m_hWnd == NULL)
+    if (m_hWnd == NULL) {
         return FALSE;
+    }
     HWND hwnd = m_hWnd;
     BOOL result = ::DestroyWindow(hwnd);
     // A window whose messages did not come through this object leaves it attached.
-    if (m_hWnd == hwnd && !::IsWindow(hwnd))
+    if (m_hWnd == hwnd && !::IsWindow(hwnd)) {
         Detach();
+    }
     return result;
 }
 
 LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
-    if (wnd == NULL)
+    if (wnd == NULL) {
         return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    }
     CWnd::CurrentMessage saved = wnd->m_current;
     wnd->m_current = {message, wParam, lParam};
     LRESULT result = wnd->WindowProc(message, wParam, lParam);
     // The object may have been detached (or deleted) while the message ran.
-    if (CWnd::FromHandlePermanent(hwnd) == wnd)
+    if (CWnd::FromHandlePermanent(hwnd) == wnd) {
         wnd->m_current = saved;
+    }
     return result;
 }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
-    if (!OnWndMsg(message, wParam, lParam, &result))
+    if (!OnWndMsg(message, wParam, lParam, &result)) {
         result = DefWindowProcW(message, wParam, lParam);
+    }
     return result;
 }
 
@@ -214,13 +241,15 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     LRESULT r = 0;
     switch (message) {
     case WM_COMMAND:
-        if (!OnCommand(wParam, lParam))
+        if (!OnCommand(wParam, lParam)) {
             return FALSE;
+        }
         *result = 0;
         return TRUE;
     case WM_NOTIFY:
-        if (!OnNotify(wParam, lParam, &r))
+        if (!OnNotify(wParam, lParam, &r)) {
             return FALSE;
+        }
         *result = r;
         return TRUE;
     case WM_DRAWITEM:
@@ -228,7 +257,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         if (lParam != 0) {
             HWND item = message == WM_DRAWITEM
                             ? reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)->hwndItem
-                            : ::GetDlgItem(m_hWnd, int(wParam));
+                            : ::GetDlgItem(m_hWnd, static_cast<int>(wParam));
             if (item != NULL && ReflectLastMsg(item, message, wParam, lParam, &r)) {
                 *result = r;
                 return TRUE;
@@ -238,8 +267,9 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     default:
         break;
     }
-    if (!ce::DispatchMessageMap(this, GetMessageMap(), message, 0, 0, wParam, lParam, &r))
+    if (!ce::DispatchMessageMap(this, GetMessageMap(), message, 0, 0, wParam, lParam, &r)) {
         return FALSE;
+    }
     *result = r;
     return TRUE;
 }
@@ -250,26 +280,30 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     HWND control = reinterpret_cast<HWND>(lParam);
     LRESULT r = 0;
     if (control != NULL && control != m_hWnd &&
-        ReflectLastMsg(control, WM_COMMAND, wParam, lParam, &r))
+        ReflectLastMsg(control, WM_COMMAND, wParam, lParam, &r)) {
         return TRUE;
+    }
     return ce::DispatchMessageMap(this, GetMessageMap(), WM_COMMAND, code, id, wParam, lParam, &r);
 }
 
 BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
-    if (header == NULL)
+    if (header == NULL) {
         return FALSE;
+    }
     if (header->hwndFrom != NULL && header->hwndFrom != m_hWnd &&
-        ReflectLastMsg(header->hwndFrom, WM_NOTIFY, wParam, lParam, result))
+        ReflectLastMsg(header->hwndFrom, WM_NOTIFY, wParam, lParam, result)) {
         return TRUE;
+    }
     return ce::DispatchMessageMap(this, GetMessageMap(), WM_NOTIFY, header->code,
-                                  UINT(header->idFrom), wParam, lParam, result);
+                                  static_cast<UINT>(header->idFrom), wParam, lParam, result);
 }
 
 BOOL CWnd::ReflectLastMsg(HWND child, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     CWnd* wnd = FromHandlePermanent(child);
-    if (wnd == NULL)
+    if (wnd == NULL) {
         return FALSE;
+    }
     return wnd->OnChildNotify(message, wParam, lParam, result);
 }
 
@@ -284,8 +318,9 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
                                       HIWORD(wParam), 0, wParam, lParam, result);
     case WM_NOTIFY: {
         NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
-        if (header == NULL)
+        if (header == NULL) {
             return FALSE;
+        }
         return ce::DispatchMessageMap(this, GetMessageMap(), WM_REFLECT_BASE + WM_NOTIFY,
                                       header->code, 0, wParam, lParam, result);
     }
@@ -296,8 +331,9 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
 }
 
 LRESULT CWnd::DefWindowProcW(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (m_pfnSuper != NULL)
+    if (m_pfnSuper != NULL) {
         return ::CallWindowProcW(m_pfnSuper, m_hWnd, message, wParam, lParam);
+    }
     return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
 }
 
@@ -317,11 +353,13 @@ void CWnd::OnNcDestroy() {
     WNDPROC mine = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
     Default();
     if (mine == AfxWndProc && m_pfnSuper != NULL &&
-        reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hwnd, GWLP_WNDPROC)) == AfxWndProc)
+        reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hwnd, GWLP_WNDPROC)) == AfxWndProc) {
         ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+    }
     m_pfnSuper = NULL;
-    if (CWinApp* app = AfxGetApp(); app != NULL && app->m_pMainWnd == this)
+    if (CWinApp* app = AfxGetApp(); app != NULL && app->m_pMainWnd == this) {
         app->OnMainWindowGone(this);
+    }
     Detach();
     PostNcDestroy();
 }
@@ -331,20 +369,22 @@ LRESULT CWnd::SendMessageW(UINT message, WPARAM wParam, LPARAM lParam) const {
 }
 
 DWORD CWnd::GetStyle() const {
-    return DWORD(::GetWindowLongW(m_hWnd, GWL_STYLE));
+    return static_cast<DWORD>(::GetWindowLongW(m_hWnd, GWL_STYLE));
 }
 
 namespace {
 
 BOOL ModifyWindowLong(HWND hwnd, int index, DWORD remove, DWORD add, UINT flags) {
-    DWORD style = DWORD(::GetWindowLongW(hwnd, index));
+    DWORD style = static_cast<DWORD>(::GetWindowLongW(hwnd, index));
     DWORD changed = (style & ~remove) | add;
-    if (style == changed)
+    if (style == changed) {
         return FALSE;
-    ::SetWindowLongW(hwnd, index, LONG(changed));
-    if (flags != 0)
+    }
+    ::SetWindowLongW(hwnd, index, static_cast<LONG>(changed));
+    if (flags != 0) {
         ::SetWindowPos(hwnd, NULL, 0, 0, 0, 0,
                        SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | flags);
+    }
     return TRUE;
 }
 
@@ -424,21 +464,26 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
     } else {
         ::SetRect(&area, 0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
         HWND owner = alternateOwner ? alternateOwner->m_hWnd : ::GetWindow(m_hWnd, GW_OWNER);
-        if (owner != NULL && ::IsWindowVisible(owner))
+        if (owner != NULL && ::IsWindowVisible(owner)) {
             ::GetWindowRect(owner, &center);
-        else
+        } else {
             center = area;
+        }
     }
     int x = (center.left + center.right) / 2 - width / 2;
     int y = (center.top + center.bottom) / 2 - height / 2;
-    if (x + width > area.right)
+    if (x + width > area.right) {
         x = area.right - width;
-    if (x < area.left)
+    }
+    if (x < area.left) {
         x = area.left;
-    if (y + height > area.bottom)
+    }
+    if (y + height > area.bottom) {
         y = area.bottom - height;
-    if (y < area.top)
+    }
+    if (y < area.top) {
         y = area.top;
+    }
     ::SetWindowPos(m_hWnd, NULL, x, y, -1, -1, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -447,11 +492,13 @@ LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, 
     static std::map<Key, std::u16string> names;
     Key key{classStyle, cursor, background, icon};
     auto it = names.find(key);
-    if (it != names.end())
+    if (it != names.end()) {
         return it->second.c_str();
+    }
     std::u16string name = u"AfxWnd:";
-    for (char c : std::to_string(names.size()))
-        name += char16_t(c);
+    for (char c : std::to_string(names.size())) {
+        name += static_cast<char16_t>(c);
+    }
     WNDCLASSW wc{};
     wc.style = classStyle;
     wc.lpfnWndProc = ::DefWindowProcW;

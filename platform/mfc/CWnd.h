@@ -26,10 +26,12 @@ class CWnd : public CCmdTarget {
     static CWnd* FromHandlePermanent(HWND hwnd);
     // The permanent object when it is a T, else a temporary T (for wrappers of controls).
     template <class T> static T* FromHandleOf(HWND hwnd) {
-        if (hwnd == NULL)
+        if (hwnd == NULL) {
             return NULL;
-        if (T* permanent = dynamic_cast<T*>(FromHandlePermanent(hwnd)))
+        }
+        if (T* permanent = dynamic_cast<T*>(FromHandlePermanent(hwnd))) {
             return permanent;
+        }
         return static_cast<T*>(FromHandleTemporary(hwnd, typeid(T), [](HWND h) -> CWnd* {
             T* wnd = new T;
             wnd->m_hWnd = h;

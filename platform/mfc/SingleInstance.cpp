@@ -34,8 +34,9 @@ SingleInstance::SingleInstance(std::u16string name) : m_name(std::move(name)) {}
 
 SingleInstance::~SingleInstance() {
     StopListening();
-    if (m_mutex != NULL)
+    if (m_mutex != NULL) {
         ::CloseHandle(m_mutex);
+    }
 }
 
 std::u16string SingleInstance::NameOfThisExecutable() {
@@ -43,27 +44,31 @@ std::u16string SingleInstance::NameOfThisExecutable() {
     DWORD length = ::GetModuleFileNameW(NULL, path, MAX_PATH);
     std::u16string name(path, std::min<DWORD>(length, MAX_PATH));
     for (char16_t& c : name) {
-        if (c == u'\\')
+        if (c == u'\\') {
             c = u'/';
+        }
     }
     return name;
 }
 
 std::string SingleInstance::SocketPath() const {
     std::string dir = RuntimeDirectory();
-    if (dir.empty())
+    if (dir.empty()) {
         return std::string();
+    }
     static const char hex[] = "0123456789abcdef";
     std::uint64_t hash = Fnv1a(Utf16ToUtf8(m_name));
     std::string name = "ce-instance-";
-    for (int shift = 60; shift >= 0; shift -= 4)
+    for (int shift = 60; shift >= 0; shift -= 4) {
         name += hex[(hash >> shift) & 0xF];
+    }
     return dir + "/" + name + ".sock";
 }
 
 bool SingleInstance::AlreadyRunning() {
-    if (m_name.empty())
+    if (m_name.empty()) {
         return false;
+    }
     if (m_mutex == NULL) {
         m_mutex = ::CreateMutexW(NULL, FALSE, m_name.c_str());
         m_existed = m_mutex != NULL && ::GetLastError() == ERROR_ALREADY_EXISTS;
@@ -87,11 +92,13 @@ bool SingleInstance::AskRunningCopyToFront() {
 }
 
 bool SingleInstance::Claim(int looks, DWORD waitMs) {
-    if (!AlreadyRunning())
+    if (!AlreadyRunning()) {
         return true;
+    }
     for (int i = 0; i < looks; ++i) {
-        if (AskRunningCopyToFront())
+        if (AskRunningCopyToFront()) {
             return false;
+        }
         ::Sleep(waitMs);
     }
     return true;
@@ -179,8 +186,9 @@ void SingleInstance::EndRequest() {
 }
 
 void BringWindowFamilyToFront(HWND window) {
-    if (window == NULL || !::IsWindow(window))
+    if (window == NULL || !::IsWindow(window)) {
         return;
+    }
     struct Family {
         HWND head;
         std::vector<HWND> owned; // top of the Z order first
@@ -204,8 +212,9 @@ void BringWindowFamilyToFront(HWND window) {
     // Bottom first, so the owned windows keep their order above the head.
     for (auto it = family.owned.rbegin(); it != family.owned.rend(); ++it) {
         ::SetWindowPos(*it, HWND_TOP, 0, 0, 0, 0, kFlags);
-        if (::IsWindowVisible(*it) && ::IsWindowEnabled(*it))
+        if (::IsWindowVisible(*it) && ::IsWindowEnabled(*it)) {
             active = *it;
+        }
     }
     ::SetForegroundWindow(active ? active : window);
 }

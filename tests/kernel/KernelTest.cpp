@@ -38,7 +38,8 @@ TEST(Utf, ConvertsBothWaysAndReplacesWhatIsIllFormed) {
     EXPECT_EQ(ce::Utf8ToUtf16("\xE2\x82z"), u"\uFFFDz");
     EXPECT_EQ(ce::Utf8ToUtf16("\x80\xBF"), u"\uFFFD\uFFFD");
     EXPECT_EQ(ce::Utf8ToUtf16("\xF4\x90\x80\x80"), u"\uFFFD\uFFFD\uFFFD\uFFFD");
-    EXPECT_EQ(ce::Utf16ToUtf8(std::u16string(1, char16_t(0xD800)) + u"x"), "\xEF\xBF\xBDx");
+    EXPECT_EQ(ce::Utf16ToUtf8(std::u16string(1, static_cast<char16_t>(0xD800)) + u"x"),
+              "\xEF\xBF\xBDx");
 }
 
 TEST(Utf, ValidatorAgreesWithTheDecoderAcrossPieces) {
@@ -94,8 +95,10 @@ TEST(Utf, VectorDecodeAgreesOnEveryShortSequence) {
     for (unsigned char a : edges) {
         for (unsigned char b : edges) {
             for (unsigned char c : edges) {
-                const std::string seqs[] = {std::string(1, char(a)), std::string{char(a), char(b)},
-                                            std::string{char(a), char(b), char(c)}};
+                const std::string seqs[] = {
+                    std::string(1, static_cast<char>(a)),
+                    std::string{static_cast<char>(a), static_cast<char>(b)},
+                    std::string{static_cast<char>(a), static_cast<char>(b), static_cast<char>(c)}};
                 for (std::size_t len = 0; len < 3; ++len) {
                     if ((len == 0 && (b != 0 || c != 0)) || (len == 1 && c != 0)) {
                         continue;
@@ -192,10 +195,11 @@ TEST(Utf, ValidatorAgreesOnEveryShortSequence) {
     for (unsigned char a : edges) {
         for (unsigned char b : edges) {
             for (unsigned char c : edges) {
-                seq = {char(a), char(b), char(c)};
+                seq = {static_cast<char>(a), static_cast<char>(b), static_cast<char>(c)};
                 check();
                 for (unsigned char d : {0x41, 0x80, 0xBF, 0xC2, 0xE0, 0xF0}) {
-                    seq = {char(a), char(b), char(c), char(d)};
+                    seq = {static_cast<char>(a), static_cast<char>(b), static_cast<char>(c),
+                           static_cast<char>(d)};
                     check();
                 }
             }

@@ -134,19 +134,22 @@ TEST_F(ColumnClick, SortsWithPlusAndMinusKindThenRedraws) {
         }
         // Redraw is never switched off.
         if (m.message == WM_SETREDRAW) {
-            EXPECT_EQ(m.code, WPARAM(TRUE));
+            EXPECT_EQ(m.code, static_cast<WPARAM>(TRUE));
         }
     }
-    EXPECT_EQ(sorts, (std::vector<WPARAM>{WPARAM(SORTKIND_TEXT), WPARAM(-SORTKIND_TEXT)}));
+    EXPECT_EQ(sorts, (std::vector<WPARAM>{static_cast<WPARAM>(SORTKIND_TEXT),
+                                          static_cast<WPARAM>(-SORTKIND_TEXT)}));
     EXPECT_EQ(CountOf(WM_SETREDRAW), 2);
     // The redraw comes after the sort and after the item data is back.
     ASSERT_FALSE(Spied().empty());
     std::size_t lastSort = 0, lastRedraw = 0;
     for (std::size_t i = 0; i < Spied().size(); i++) {
-        if (Spied()[i].message == LVM_SORTITEMS)
+        if (Spied()[i].message == LVM_SORTITEMS) {
             lastSort = i;
-        if (Spied()[i].message == WM_SETREDRAW)
+        }
+        if (Spied()[i].message == WM_SETREDRAW) {
             lastRedraw = i;
+        }
     }
     EXPECT_LT(lastSort, lastRedraw);
     EXPECT_EQ(CountOf(LVM_GETITEMCOUNT), 2);
@@ -168,8 +171,8 @@ TEST_F(ColumnClick, PaddedAndNumericKindsInTheList) {
     m_list.SetColumnSortKind(0, SORTKIND_NUMERIC);
     Click(0);
     EXPECT_EQ(Column(0), (Texts{u"5", u"99", u"100", u"1000"}));
-    EXPECT_EQ(m_list.GetItemData(0), DWORD_PTR(3));
-    EXPECT_EQ(m_list.GetItemData(3), DWORD_PTR(4));
+    EXPECT_EQ(m_list.GetItemData(0), static_cast<DWORD_PTR>(3));
+    EXPECT_EQ(m_list.GetItemData(3), static_cast<DWORD_PTR>(4));
 }
 
 TEST_F(ColumnClick, KindNoneDoesNothingAndWritesNoResult) {
@@ -206,7 +209,7 @@ TEST_F(ColumnClick, ATapOnACaptionSortsThroughTheParent) {
                     {
                         {WM_NOTIFY, sent | parent, m_hList, HDN_ITEMCLICKW, header, 1},
                         {LVM_GETITEMCOUNT, sent, m_hList, 0},
-                        {LVM_SORTITEMS, sent, m_hList, WPARAM(SORTKIND_TEXT)},
+                        {LVM_SORTITEMS, sent, m_hList, static_cast<WPARAM>(SORTKIND_TEXT)},
                         {WM_SETREDRAW, sent, m_hList, TRUE},
                     });
     EXPECT_EQ(m_list.m_pSortColumns[1].bAscending, FALSE);
@@ -287,10 +290,10 @@ TEST_F(ColumnClick, AFailedRecordLeavesRowsDataAndDirection) {
     g_failAt = 0;
     EXPECT_EQ(CountOf(LVM_SORTITEMS), 0);
     EXPECT_EQ(Column(0), (Texts{u"200-100", u"100-200", u"300-300", u"150-100"}));
-    EXPECT_EQ(m_list.GetItemData(0), DWORD_PTR(11));
-    EXPECT_EQ(m_list.GetItemData(1), DWORD_PTR(22));
-    EXPECT_EQ(m_list.GetItemData(2), DWORD_PTR(33));
-    EXPECT_EQ(m_list.GetItemData(3), DWORD_PTR(44));
+    EXPECT_EQ(m_list.GetItemData(0), static_cast<DWORD_PTR>(11));
+    EXPECT_EQ(m_list.GetItemData(1), static_cast<DWORD_PTR>(22));
+    EXPECT_EQ(m_list.GetItemData(2), static_cast<DWORD_PTR>(33));
+    EXPECT_EQ(m_list.GetItemData(3), static_cast<DWORD_PTR>(44));
     EXPECT_EQ(m_list.m_pSortColumns[0].bAscending, TRUE);
     // The next tap does what the failed one would have.
     Click(0);
@@ -302,7 +305,7 @@ TEST_F(ColumnClick, TheParentDoesNotSeeTheReflectedColumnClick) {
     // The parent's default procedure answers 0; the list object returns 0 as well, so the
     // sorted rows are the proof the notification reached the list object through the parent.
     NMLISTVIEW nm{};
-    nm.hdr = {m_hList, UINT_PTR(kListId), LVN_COLUMNCLICK};
+    nm.hdr = {m_hList, static_cast<UINT_PTR>(kListId), LVN_COLUMNCLICK};
     nm.iItem = -1;
     nm.iSubItem = 0;
     EXPECT_EQ(SendMessageW(m_parent.m_hWnd, WM_NOTIFY, kListId, reinterpret_cast<LPARAM>(&nm)), 0);

@@ -163,9 +163,10 @@ inline std::vector<std::u16string> ListFixture::Column(int column) {
 inline void ListFixture::Tap(int column) {
     HWND header = m_list.GetHeaderCtrl()->GetSafeHwnd();
     RECT box{};
-    ASSERT_TRUE(
-        SendMessageW(header, HDM_GETITEMRECT, WPARAM(column), reinterpret_cast<LPARAM>(&box)));
-    LPARAM at = MAKELPARAM(WORD((box.left + box.right) / 2), WORD((box.top + box.bottom) / 2));
+    ASSERT_TRUE(SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(column),
+                             reinterpret_cast<LPARAM>(&box)));
+    LPARAM at = MAKELPARAM(static_cast<WORD>((box.left + box.right) / 2),
+                           static_cast<WORD>((box.top + box.bottom) / 2));
     SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
     SendMessageW(header, WM_LBUTTONUP, 0, at);
 }

@@ -98,7 +98,7 @@ TEST(CString, Format) {
     };
     CString dir(_T("\\home\\a"));
     Case cases[] = {
-        {u"\\home\\a\\posvia.csv", format(_T("%s\\posvia.csv"), LPCTSTR(dir))},
+        {u"\\home\\a\\posvia.csv", format(_T("%s\\posvia.csv"), static_cast<LPCTSTR>(dir))},
         {u"\\home\\a\\posvialist.txt", format(_T("%s\\posvialist.txt"), dir)},
         {u"n=42 -7 x 100%", format(_T("n=%d %i %c %d%%"), 42, -7, u'x', 100)},
         {u"[  ab] [ab  ] [a]", format(_T("[%4s] [%-4s] [%.1s]"), _T("ab"), _T("ab"), _T("ab"))},
@@ -111,7 +111,7 @@ TEST(CString, Format) {
         EXPECT_EQ(S(c.actual), c.expected);
     }
     CString s(_T("old"));
-    s.Format(_T("%s!"), LPCTSTR(s));
+    s.Format(_T("%s!"), static_cast<LPCTSTR>(s));
     EXPECT_EQ(S(s), u"old!");
 }
 

@@ -92,7 +92,8 @@ TEST_P(LineKinds, RowsAsTheLineBufferGivesThem) {
 
 std::string LineKindName(const ::testing::TestParamInfo<LineKinds::ParamType>& info) {
     const char* forms[] = {"Utf8", "Utf8Bom", "Utf16Le", "Utf16Be", "Cp949", "CrLf"};
-    return std::string(forms[int(std::get<0>(info.param))]) + "_" + std::get<1>(info.param).name;
+    return std::string(forms[static_cast<int>(std::get<0>(info.param))]) + "_" +
+           std::get<1>(info.param).name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixture, LineKinds,

@@ -63,8 +63,9 @@ std::deque<std::function<void()>>& Steps() {
 }
 
 void Script(std::vector<std::function<void()>> steps) {
-    for (auto& step : steps)
+    for (auto& step : steps) {
         Steps().push_back(std::move(step));
+    }
 }
 
 void PressKey(UINT key) {
@@ -85,8 +86,9 @@ class CTestDlg : public CDialog {
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_NCCREATE || message == WM_INITDIALOG || message == WM_DESTROY ||
-            message == WM_NCDESTROY)
+            message == WM_NCDESTROY) {
             Record("dialog", message, 0, m_hWnd);
+        }
         return CDialog::WindowProc(message, wParam, lParam);
     }
     BOOL OnInitDialog() override {
@@ -95,8 +97,9 @@ class CTestDlg : public CDialog {
         m_menuBar = m_hWndMenuBar;
         m_menuBarAtInit = m_hWndMenuBar != NULL && ::IsWindow(m_hWndMenuBar);
         ::GetWindowRect(m_hWnd, &m_rectAfterInit);
-        if (m_onInit)
+        if (m_onInit) {
             m_onInit(*this);
+        }
         if (CWnd* combo = GetDlgItem(kCombo)) {
             combo->SetFocus();
             return FALSE;
@@ -113,8 +116,9 @@ class CTestDlg : public CDialog {
     }
     void DoDataExchange(CDataExchange* dx) override {
         Record("DoDataExchange", 0, dx->m_bSaveAndValidate, m_hWnd);
-        if (GetDlgItem(kList) != NULL)
+        if (GetDlgItem(kList) != NULL) {
             DDX_Control(dx, kList, m_list);
+        }
     }
     void OnSetfocusCombo() { Record("OnSetfocusCombo", WM_COMMAND, CBN_SETFOCUS, m_hWnd); }
     void OnKillfocusCombo() { Record("OnKillfocusCombo", WM_COMMAND, CBN_KILLFOCUS, m_hWnd); }
@@ -140,8 +144,9 @@ class DialogTest : public MfcTest {
         MfcTest::SetUp();
         Steps().clear();
         ce::NullDriver::Instance().SetIdleScript([] {
-            if (Steps().empty())
+            if (Steps().empty()) {
                 return false;
+            }
             std::function<void()> step = std::move(Steps().front());
             Steps().pop_front();
             step();

@@ -78,11 +78,12 @@ class MessageMapTest : public mfctest::MfcTest {
     }
 
     LRESULT Notify(HWND from, int id, UINT code) {
-        NMHDR header{from, UINT_PTR(id), code};
-        return m_parent.SendMessage(WM_NOTIFY, WPARAM(id), reinterpret_cast<LPARAM>(&header));
+        NMHDR header{from, static_cast<UINT_PTR>(id), code};
+        return m_parent.SendMessage(WM_NOTIFY, static_cast<WPARAM>(id),
+                                    reinterpret_cast<LPARAM>(&header));
     }
     void Command(HWND from, int id, WORD code) {
-        m_parent.SendMessage(WM_COMMAND, MAKEWPARAM(WORD(id), code),
+        m_parent.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), code),
                              reinterpret_cast<LPARAM>(from));
     }
 
@@ -130,14 +131,15 @@ TEST_F(MessageMapTest, DrawItemOfAListGoesToItsObject) {
 
 TEST_F(MessageMapTest, ReflectionWorksWithoutTheChildsOriginalProcedureSeeingIt) {
     Notify(m_childHwnd, kChildId, NM_CLICK);
-    for (const seq::Msg& e : Log())
+    for (const seq::Msg& e : Log()) {
         EXPECT_NE(e.who, "proc");
+    }
 }
 
 // Maps chain: the most derived entry wins, the base's entries still count.
 class CBaseWnd : public CWnd {
   public:
-    LRESULT OnBaseOnly(WPARAM w, LPARAM) { return 100 + LRESULT(w); }
+    LRESULT OnBaseOnly(WPARAM w, LPARAM) { return 100 + static_cast<LRESULT>(w); }
     LRESULT OnOverriddenBase(WPARAM, LPARAM) { return 200; }
     DECLARE_MESSAGE_MAP()
 };

@@ -22,7 +22,7 @@ void ClearLog() {
 LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kOriginalMessage) {
         Record("proc", message, wParam, hwnd);
-        return kOriginalResult + LRESULT(wParam);
+        return kOriginalResult + static_cast<LRESULT>(wParam);
     }
     if (message >= WM_USER) {
         Record("proc", message, wParam, hwnd);
@@ -55,8 +55,9 @@ void MfcTest::SetUp() {
 void MfcTest::TearDown() {
     for (HWND hwnd : ce::AllWindows()) {
         if (hwnd != ::GetDesktopWindow() && ::IsWindow(hwnd) && !ce::IsShellWindow(hwnd) &&
-            (::GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) == 0)
+            (::GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) == 0) {
             ::DestroyWindow(hwnd);
+        }
     }
     ce::NullDriver::Instance().Reset();
 }

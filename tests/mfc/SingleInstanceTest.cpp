@@ -43,8 +43,9 @@ void Touch(const std::string& path) {
 
 bool WaitForFile(const std::string& path, int milliseconds) {
     for (int waited = 0; waited < milliseconds; waited += 20) {
-        if (fs::exists(path))
+        if (fs::exists(path)) {
             return true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return fs::exists(path);
@@ -84,13 +85,15 @@ class CFirstApp : public CWinApp {
                std::chrono::steady_clock::now() < until) {
             // The UI thread's wait: readable sources run from the driver.
             std::vector<pollfd> fds;
-            for (int fd : ce::IdleSourceFds())
+            for (int fd : ce::IdleSourceFds()) {
                 fds.push_back({fd, POLLIN, 0});
+            }
             ::poll(fds.data(), fds.size(), 50);
             ce::Driver().WaitForEvents();
         }
-        if (::GetForegroundWindow() == m_main.m_hWnd)
+        if (::GetForegroundWindow() == m_main.m_hWnd) {
             Touch(dir + "/front" + tag);
+        }
         return FALSE;
     }
     CWnd m_main;
@@ -108,13 +111,15 @@ class CSecondApp : public CWinApp {
 // Runs a role in a child process; otherwise it has nothing to do.
 TEST(SingleInstanceChild, Role) {
     std::string role = Env("MFC_TEST_ROLE");
-    if (role.empty())
+    if (role.empty()) {
         GTEST_SKIP() << "runs only as a child of SingleInstanceTest";
+    }
     std::unique_ptr<CWinApp> app;
-    if (role == "first")
+    if (role == "first") {
         app = std::make_unique<CFirstApp>();
-    else
+    } else {
         app = std::make_unique<CSecondApp>();
+    }
     char name[] = "test_mfc";
     char* argv[] = {name, nullptr};
     int code = AfxWinMain(1, argv);
@@ -129,18 +134,21 @@ pid_t Spawn(const std::string& exe, const std::string& role, const std::string& 
     for (char** e = environ; *e != nullptr; ++e) {
         std::string entry = *e;
         if (entry.rfind("MFC_TEST_", 0) != 0 && entry.rfind("XDG_RUNTIME_DIR=", 0) != 0 &&
-            entry.rfind("GTEST_", 0) != 0)
+            entry.rfind("GTEST_", 0) != 0) {
             env.push_back(entry);
+        }
     }
     std::vector<char*> envp;
-    for (std::string& e : env)
+    for (std::string& e : env) {
         envp.push_back(e.data());
+    }
     envp.push_back(nullptr);
     std::string filter = "--gtest_filter=SingleInstanceChild.Role";
     std::vector<char*> argv = {const_cast<char*>(exe.c_str()), filter.data(), nullptr};
     pid_t pid = -1;
-    if (::posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+    if (::posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
         return -1;
+    }
     return pid;
 }
 
@@ -149,8 +157,9 @@ int WaitExit(pid_t pid, int milliseconds) {
     for (int waited = 0;; waited += 20) {
         int status = 0;
         pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid)
+        if (done == pid) {
             return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
         if (waited >= milliseconds) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
@@ -211,13 +220,16 @@ std::chrono::milliseconds Pump(const std::function<bool()>& done, int limitMs) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     while (!done() && std::chrono::steady_clock::now() < end) {
         std::vector<pollfd> fds;
-        for (int fd : ce::IdleSourceFds())
+        for (int fd : ce::IdleSourceFds()) {
             fds.push_back({fd, POLLIN, 0});
-        if (::poll(fds.data(), fds.size(), 10) <= 0)
+        }
+        if (::poll(fds.data(), fds.size(), 10) <= 0) {
             continue;
+        }
         for (const pollfd& p : fds) {
-            if (p.revents == 0)
+            if (p.revents == 0) {
                 continue;
+            }
             auto start = std::chrono::steady_clock::now();
             ce::RunIdleSource(p.fd);
             longest = std::max(longest, std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -249,10 +261,11 @@ class SingleInstanceUnitTest : public mfctest::MfcTest {
         ::setenv("XDG_RUNTIME_DIR", m_runtime.c_str(), 1);
     }
     void TearDown() override {
-        if (m_savedRuntime.empty())
+        if (m_savedRuntime.empty()) {
             ::unsetenv("XDG_RUNTIME_DIR");
-        else
+        } else {
             ::setenv("XDG_RUNTIME_DIR", m_savedRuntime.c_str(), 1);
+        }
         MfcTest::TearDown();
     }
     std::u16string Name() const { return ce::Utf8ToUtf16(m_dir.path) + u"/posvia"; }
@@ -380,29 +393,36 @@ TEST_F(SingleInstanceUnitTest, ASlowCopyIsDroppedWithoutHoldingUpTheLoop) {
 // finds it (lock and socket), and both live, 0600, in the one private folder expected.
 int RuleHoldsIn(const std::string& expectedDir) {
     ce::SingleInstance first(u"/rule/posvia");
-    if (!first.Claim(1, 1))
+    if (!first.Claim(1, 1)) {
         return 10;
+    }
     int calls = 0;
-    if (!first.Listen([&] { ++calls; }))
+    if (!first.Listen([&] { ++calls; })) {
         return 11;
-    if (first.SocketPath().rfind(expectedDir + "/", 0) != 0)
+    }
+    if (first.SocketPath().rfind(expectedDir + "/", 0) != 0) {
         return 12;
+    }
     struct stat st {};
     if (::stat(first.SocketPath().c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) ||
-        (st.st_mode & 0777) != 0600)
+        (st.st_mode & 0777) != 0600) {
         return 13;
+    }
     ce::SingleInstance second(u"/rule/posvia");
-    if (!second.AlreadyRunning())
+    if (!second.AlreadyRunning()) {
         return 14;
+    }
     bool found = false;
     std::thread asker([&] { found = second.AskRunningCopyToFront(); });
     Pump([&] { return calls > 0; }, 5000);
     asker.join();
-    if (!found || calls != 1)
+    if (!found || calls != 1) {
         return 15;
+    }
     for (const auto& entry : fs::directory_iterator(expectedDir)) {
-        if (::stat(entry.path().c_str(), &st) != 0 || (st.st_mode & 0777) != 0600)
+        if (::stat(entry.path().c_str(), &st) != 0 || (st.st_mode & 0777) != 0600) {
             return 16;
+        }
     }
     return 0;
 }
@@ -410,8 +430,9 @@ int RuleHoldsIn(const std::string& expectedDir) {
 // Another user's folders made beforehand, under the names a shared /tmp would give, and a
 // /tmp or someone else's XDG_RUNTIME_DIR: the rule holds and nothing is written to theirs.
 TEST(SingleInstanceFolders, OtherUsersFoldersDoNotTurnTheRuleOff) {
-    if (::geteuid() != 0)
+    if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root: a second user and a private /tmp for the test";
+    }
     // Ownership needs no account: "nobody"'s id stands for the other user.
     const uid_t other = 65534;
 
@@ -421,21 +442,24 @@ TEST(SingleInstanceFolders, OtherUsersFoldersDoNotTurnTheRuleOff) {
             // /tmp is this process's own: the test's names cannot clash with anyone's.
             if (::unshare(CLONE_NEWNS) != 0 ||
                 ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                ::mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") != 0)
+                ::mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") != 0) {
                 ::_exit(2);
+            }
             const std::string uid = std::to_string(::geteuid());
             const std::string theirs[] = {"/tmp/theirs", "/tmp/ce-runtime-" + uid,
                                           "/tmp/posvia-" + uid};
             for (const std::string& dir : theirs) {
-                if (::mkdir(dir.c_str(), 0700) != 0 || ::chown(dir.c_str(), other, other) != 0)
+                if (::mkdir(dir.c_str(), 0700) != 0 || ::chown(dir.c_str(), other, other) != 0) {
                     ::_exit(3);
+                }
             }
             ::setenv("XDG_RUNTIME_DIR", runtime, 1);
             ::setenv("XDG_STATE_HOME", "/tmp/home/.local/state", 1);
             int result = RuleHoldsIn("/tmp/home/.local/state/posvia");
             for (const std::string& dir : theirs) {
-                if (!fs::is_empty(dir))
+                if (!fs::is_empty(dir)) {
                     result = 20;
+                }
             }
             ::_exit(result);
         }

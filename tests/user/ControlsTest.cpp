@@ -25,8 +25,10 @@ class ControlsTest : public UserTest {
     }
     std::vector<seq::Msg> Commands(std::initializer_list<std::pair<int, WORD>> list) {
         std::vector<seq::Msg> out;
-        for (auto [id, code] : list)
-            out.push_back({WM_COMMAND, sent | parent, m_parent, MAKEWPARAM(WORD(id), code)});
+        for (auto [id, code] : list) {
+            out.push_back(
+                {WM_COMMAND, sent | parent, m_parent, MAKEWPARAM(static_cast<WORD>(id), code)});
+        }
         return out;
     }
     HWND m_parent = nullptr;
@@ -69,12 +71,14 @@ TEST_F(ControlsTest, GroupBoxAndStaticLetTheStylusThrough) {
 
 TEST_F(ControlsTest, StaticTextExpandsTabsAndWraps) {
     HWND label = Control(u"Static", SS_LEFT | WS_GROUP, -1, u"a\n\n\tb", 110, 40);
-    EXPECT_EQ(ce::StaticTextFormat(label), UINT(DT_EXPANDTABS | DT_WORDBREAK));
+    EXPECT_EQ(ce::StaticTextFormat(label), static_cast<UINT>(DT_EXPANDTABS | DT_WORDBREAK));
     // The text is laid out line by line; the tab stays for the surface to expand.
     std::vector<ce::PaintRecord> lines;
-    for (const auto& r : ce::PaintWindowForTest(label))
-        if (r.op == ce::PaintOp::DrawText)
+    for (const auto& r : ce::PaintWindowForTest(label)) {
+        if (r.op == ce::PaintOp::DrawText) {
             lines.push_back(r);
+        }
+    }
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].text, u"a");
     EXPECT_EQ(lines[2].text, u"\tb");
@@ -83,33 +87,43 @@ TEST_F(ControlsTest, StaticTextExpandsTabsAndWraps) {
     // Words wrap at the control's width (12-pixel system font: 6 per letter).
     HWND narrow = Control(u"Static", SS_LEFT, -1, u"aaaa bbbb", 40, 40);
     int drawn = 0;
-    for (const auto& r : ce::PaintWindowForTest(narrow))
+    for (const auto& r : ce::PaintWindowForTest(narrow)) {
         drawn += r.op == ce::PaintOp::DrawText;
+    }
     EXPECT_EQ(drawn, 2);
     HWND centred = Control(u"Static", SS_CENTER | SS_NOPREFIX, -1);
     EXPECT_EQ(ce::StaticTextFormat(centred),
-              UINT(DT_EXPANDTABS | DT_WORDBREAK | DT_CENTER | DT_NOPREFIX));
+              static_cast<UINT>(DT_EXPANDTABS | DT_WORDBREAK | DT_CENTER | DT_NOPREFIX));
 }
 
 TEST_F(ControlsTest, ComboListKeepsInsertionOrder) {
     HWND combo = Control(u"ComboBox", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 1000, u"", 108, 110);
     auto text = [&](int i) {
         WCHAR buffer[32] = {};
-        LRESULT n = SendMessageW(combo, CB_GETLBTEXT, WPARAM(i), LPARAM(buffer));
-        EXPECT_EQ(n, SendMessageW(combo, CB_GETLBTEXTLEN, WPARAM(i), 0));
+        LRESULT n = SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                                 reinterpret_cast<LPARAM>(buffer));
+        EXPECT_EQ(n, SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0));
         return n == CB_ERR ? std::u16string(u"<err>") : std::u16string(buffer);
     };
-    EXPECT_EQ(SendMessageW(combo, CB_ADDSTRING, 0, LPARAM(u"역삼")), 0);
-    EXPECT_EQ(SendMessageW(combo, CB_ADDSTRING, 0, LPARAM(u"abc")), 1) << "no CBS_SORT: appended";
-    EXPECT_EQ(SendMessageW(combo, CB_INSERTSTRING, 0, LPARAM(u"")), 0) << "0 prepends";
-    EXPECT_EQ(SendMessageW(combo, CB_INSERTSTRING, WPARAM(-1), LPARAM(u"last")), 3);
-    EXPECT_EQ(SendMessageW(combo, CB_INSERTSTRING, 9, LPARAM(u"x")), CB_ERR);
+    EXPECT_EQ(SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"역삼")), 0);
+    EXPECT_EQ(SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"abc")), 1)
+        << "no CBS_SORT: appended";
+    EXPECT_EQ(SendMessageW(combo, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(u"")), 0)
+        << "0 prepends";
+    EXPECT_EQ(SendMessageW(combo, CB_INSERTSTRING, static_cast<WPARAM>(-1),
+                           reinterpret_cast<LPARAM>(u"last")),
+              3);
+    EXPECT_EQ(SendMessageW(combo, CB_INSERTSTRING, 9, reinterpret_cast<LPARAM>(u"x")), CB_ERR);
     EXPECT_EQ(ce::ComboItems(combo), (std::vector<std::u16string>{u"", u"역삼", u"abc", u"last"}));
     EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 4);
     EXPECT_EQ(text(1), u"역삼");
     EXPECT_EQ(text(4), u"<err>");
-    EXPECT_EQ(SendMessageW(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(u"ABC")), 2);
-    EXPECT_EQ(SendMessageW(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(u"ab")), CB_ERR);
+    EXPECT_EQ(SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                           reinterpret_cast<LPARAM>(u"ABC")),
+              2);
+    EXPECT_EQ(SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                           reinterpret_cast<LPARAM>(u"ab")),
+              CB_ERR);
     EXPECT_EQ(SendMessageW(combo, CB_SETCURSEL, 2, 0), 2);
     WCHAR edit[16];
     GetWindowTextW(combo, edit, 16);
@@ -127,14 +141,16 @@ TEST_F(ControlsTest, ComboListKeepsInsertionOrder) {
     ASSERT_FALSE(peer->Changes().empty());
     EXPECT_EQ(peer->Changes()[0].what, ce::PeerChange::Content);
     EXPECT_EQ(peer->Changes()[0].wParam, ce::CBCONTENT_RESET);
-    EXPECT_EQ(SendMessageW(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(u"")), CB_ERR);
+    EXPECT_EQ(SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                           reinterpret_cast<LPARAM>(u"")),
+              CB_ERR);
 }
 
 TEST_F(ControlsTest, ComboFocusDropDownAndSelectionNotifications) {
     HWND combo = Control(u"ComboBox", CBS_DROPDOWN | WS_TABSTOP, 1000, u"", 108, 110);
     HWND other = Control(u"Button", BS_PUSHBUTTON | WS_TABSTOP, 1001);
-    SendMessageW(combo, CB_ADDSTRING, 0, LPARAM(u"a"));
-    SendMessageW(combo, CB_ADDSTRING, 0, LPARAM(u"b"));
+    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"a"));
+    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"b"));
     SetFocus(combo);
     SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
     EXPECT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
@@ -152,9 +168,11 @@ TEST_F(ControlsTest, ComboFocusDropDownAndSelectionNotifications) {
     // With the list down, Enter belongs to the combo box, not to the dialog.
     SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
     MSG enter{combo, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
-    EXPECT_TRUE(SendMessageW(combo, WM_GETDLGCODE, VK_RETURN, LPARAM(&enter)) & DLGC_WANTALLKEYS);
+    EXPECT_TRUE(SendMessageW(combo, WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&enter)) &
+                DLGC_WANTALLKEYS);
     SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
-    EXPECT_FALSE(SendMessageW(combo, WM_GETDLGCODE, VK_RETURN, LPARAM(&enter)) & DLGC_WANTALLKEYS);
+    EXPECT_FALSE(SendMessageW(combo, WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&enter)) &
+                 DLGC_WANTALLKEYS);
 }
 
 TEST_F(ControlsTest, ComboEditTakesNoMoreThanFitsItsWidth) {

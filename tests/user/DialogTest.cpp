@@ -71,7 +71,7 @@ TEST_F(DialogTest, CreationSendsCreateToEachControlInTemplateOrderThenInitDialog
         {WM_CREATE, sent, list, 0},
         {WM_NCCREATE, sent, dong, 0},
         {WM_CREATE, sent, dong, 0},
-        {WM_INITDIALOG, sent, dialog, WPARAM(search)},
+        {WM_INITDIALOG, sent, dialog, reinterpret_cast<WPARAM>(search)},
         {WM_SETFOCUS, sent, dong, 0},
         {WM_COMMAND, sent | parent, dialog, MAKEWPARAM(ID_DONG, CBN_SETFOCUS)},
     };
@@ -83,8 +83,9 @@ TEST_F(DialogTest, CreationSendsCreateToEachControlInTemplateOrderThenInitDialog
     EXPECT_EQ(GetNextDlgTabItem(dialog, search, TRUE), dong);
     HFONT font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
     ASSERT_NE(font, nullptr);
-    for (HWND control : {search, label, list, dong})
+    for (HWND control : {search, label, list, dong}) {
         EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), font);
+    }
     WCHAR caption[8];
     GetWindowTextW(dialog, caption, 8);
     EXPECT_EQ(std::u16string(caption), u"포스비아");
@@ -212,12 +213,15 @@ TEST_F(DialogTest, TabMovesTheFocusThroughTheTabStopsAndTheComboReportsIt) {
 
 TEST_F(DialogTest, DefaultIdFollowsTheDefaultPushButtonAndDmSetDefId) {
     HWND dialog = CreateDialogIndirectParamW(nullptr, &kMain, nullptr, MainProc, 0);
-    EXPECT_EQ(SendMessageW(dialog, DM_GETDEFID, 0, 0), LRESULT(MAKELONG(ID_SEARCH, DC_HASDEFID)));
+    EXPECT_EQ(SendMessageW(dialog, DM_GETDEFID, 0, 0),
+              static_cast<LRESULT>(MAKELONG(ID_SEARCH, DC_HASDEFID)));
     HWND search = GetDlgItem(dialog, ID_SEARCH);
     EXPECT_EQ(SendMessageW(search, WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_DEFPUSHBUTTON);
     SendMessageW(dialog, DM_SETDEFID, IDOK, 0);
-    EXPECT_EQ(SendMessageW(dialog, DM_GETDEFID, 0, 0), LRESULT(MAKELONG(IDOK, DC_HASDEFID)));
-    EXPECT_EQ(GetWindowLongPtrW(search, GWL_STYLE) & BS_TYPEMASK, LONG_PTR(BS_PUSHBUTTON));
+    EXPECT_EQ(SendMessageW(dialog, DM_GETDEFID, 0, 0),
+              static_cast<LRESULT>(MAKELONG(IDOK, DC_HASDEFID)));
+    EXPECT_EQ(GetWindowLongPtrW(search, GWL_STYLE) & BS_TYPEMASK,
+              static_cast<LONG_PTR>(BS_PUSHBUTTON));
     DestroyWindow(dialog);
 }
 

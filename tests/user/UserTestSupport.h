@@ -38,8 +38,9 @@ class Script {
   public:
     explicit Script(std::vector<std::function<void()>> steps) : m_steps(std::move(steps)) {
         ce::NullDriver::Instance().SetIdleScript([this] {
-            if (m_next >= m_steps.size())
+            if (m_next >= m_steps.size()) {
                 return false;
+            }
             m_steps[m_next++]();
             return true;
         });
@@ -61,10 +62,12 @@ class UserTest : public ::testing::Test {
     }
     void TearDown() override {
         ce::SetCreateHook(nullptr);
-        for (HWND hwnd : ce::AllWindows())
+        for (HWND hwnd : ce::AllWindows()) {
             if (IsWindow(hwnd) && !GetWindow(hwnd, GW_OWNER) &&
-                !(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD))
+                !(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD)) {
                 DestroyWindow(hwnd);
+            }
+        }
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         }
@@ -90,8 +93,9 @@ class UserTest : public ::testing::Test {
 
 // A box that keeps the default focus and ends with IDOK or IDCANCEL.
 inline INT_PTR CALLBACK AboutProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
-    if (msg == WM_INITDIALOG)
+    if (msg == WM_INITDIALOG) {
         return TRUE;
+    }
     if (msg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
         EndDialog(hwnd, LOWORD(wParam));
         return TRUE;

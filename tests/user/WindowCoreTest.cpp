@@ -59,8 +59,9 @@ TEST_F(WindowCoreTest, CreationRunsHookThenNcCreateThenCreateThenPeer) {
 }
 
 LRESULT CALLBACK RefuseCreateProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_CREATE)
+    if (msg == WM_CREATE) {
         return -1;
+    }
     return usertest::RecordingProc(hwnd, msg, wParam, lParam);
 }
 
@@ -76,8 +77,8 @@ TEST_F(WindowCoreTest, RefusedCreateDestroysTheWindow) {
               nullptr);
     EXPECT_EQ(ce::AllWindows().size(), before);
     ASSERT_EQ(Log().size(), 2u);
-    EXPECT_EQ(Log()[0].message, UINT(WM_DESTROY));
-    EXPECT_EQ(Log()[1].message, UINT(WM_NCDESTROY));
+    EXPECT_EQ(Log()[0].message, static_cast<UINT>(WM_DESTROY));
+    EXPECT_EQ(Log()[1].message, static_cast<UINT>(WM_NCDESTROY));
     UnregisterClassW(u"RefuseCreate", nullptr);
 }
 
@@ -101,8 +102,9 @@ TEST_F(WindowCoreTest, DestroyGoesParentFirstThenChildrenAndTakesOwnedWindows) {
         {WM_NCDESTROY, sent, b, 0},   {WM_NCDESTROY, sent, top, 0},
     };
     EXPECT_SEQUENCE(Log(), expected);
-    for (HWND h : {top, a, a1, b, owned})
+    for (HWND h : {top, a, a1, b, owned}) {
         EXPECT_FALSE(IsWindow(h));
+    }
     EXPECT_EQ(GetFocus(), nullptr);
     EXPECT_EQ(GetActiveWindow(), nullptr);
     EXPECT_FALSE(DestroyWindow(top)) << "a handle is dead once destroyed";
@@ -145,11 +147,13 @@ TEST_F(WindowCoreTest, HandlesAreNeverReusedEvenWhileAWindowDiesInItsOwnMessage)
     for (int i = 0; i < 3000; ++i) {
         HWND h = MakeWindow(WS_POPUP, 0, 0, 1, 1);
         ASSERT_TRUE(seen.insert(h).second) << "handle " << h << " came back";
-        if (i % 3 != 0)
+        if (i % 3 != 0) {
             DestroyWindow(h);
+        }
     }
-    for (HWND h : seen)
+    for (HWND h : seen) {
         DestroyWindow(h);
+    }
     UnregisterClassW(u"SelfDestroy", nullptr);
 }
 
@@ -158,8 +162,9 @@ std::vector<UINT> g_subclassSaw;
 
 LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     g_subclassSaw.push_back(msg);
-    if (msg == WM_GETTEXTLENGTH)
+    if (msg == WM_GETTEXTLENGTH) {
         return 99;
+    }
     return CallWindowProcW(g_oldProc, hwnd, msg, wParam, lParam);
 }
 
@@ -192,10 +197,10 @@ TEST_F(WindowCoreTest, WindowLongsAndStyleChangesReachThePeer) {
     auto* peer = ce::GetNullPeer(child);
     ASSERT_NE(peer, nullptr);
     peer->StartRecording();
-    SetWindowLongPtrW(child, GWL_STYLE, LONG_PTR(WS_CHILD | WS_BORDER));
+    SetWindowLongPtrW(child, GWL_STYLE, static_cast<LONG_PTR>(WS_CHILD | WS_BORDER));
     ASSERT_EQ(peer->Changes().size(), 1u);
     EXPECT_EQ(peer->Changes()[0].what, ce::PeerChange::Style);
-    EXPECT_EQ(GetWindowLongPtrW(child, GWL_STYLE), LONG_PTR(WS_CHILD | WS_BORDER));
+    EXPECT_EQ(GetWindowLongPtrW(child, GWL_STYLE), static_cast<LONG_PTR>(WS_CHILD | WS_BORDER));
     EXPECT_EQ(GetWindowLongPtrW(child, 12345), 0);
 }
 
@@ -214,8 +219,9 @@ TEST_F(WindowCoreTest, PostedMessagesComeInOrderAndQuitComesLast) {
     // A filter on the window leaves the others queued.
     ASSERT_TRUE(PeekMessageW(&msg, b, 0, 0, PM_NOREMOVE));
     EXPECT_EQ(msg.message, WM_USER + 2);
-    while (GetMessageW(&msg, nullptr, 0, 0))
+    while (GetMessageW(&msg, nullptr, 0, 0)) {
         DispatchMessageW(&msg);
+    }
     EXPECT_EQ(msg.message, WM_QUIT);
     EXPECT_EQ(msg.wParam, 5u);
     std::vector<seq::Msg> expected{
@@ -238,10 +244,10 @@ TEST_F(WindowCoreTest, FocusMovesWithKillFocusThenSetFocusNamingTheOtherWindow) 
     Watch({WM_SETFOCUS, WM_KILLFOCUS});
     SetFocus(a);
     EXPECT_EQ(SetFocus(b), a);
-    std::vector<seq::Msg> expected{{WM_KILLFOCUS, sent, top, WPARAM(a)},
-                                   {WM_SETFOCUS, sent, a, WPARAM(top)},
-                                   {WM_KILLFOCUS, sent, a, WPARAM(b)},
-                                   {WM_SETFOCUS, sent, b, WPARAM(a)}};
+    std::vector<seq::Msg> expected{{WM_KILLFOCUS, sent, top, reinterpret_cast<WPARAM>(a)},
+                                   {WM_SETFOCUS, sent, a, reinterpret_cast<WPARAM>(top)},
+                                   {WM_KILLFOCUS, sent, a, reinterpret_cast<WPARAM>(b)},
+                                   {WM_SETFOCUS, sent, b, reinterpret_cast<WPARAM>(a)}};
     EXPECT_SEQUENCE(Log(), expected);
     m_rec.Clear();
     EXPECT_EQ(SetFocus(b), b);
@@ -355,11 +361,11 @@ TEST_F(WindowCoreTest, DefWindowProcKeepsTextFontAndIconsAndCloseDestroys) {
     EXPECT_EQ(std::u16string(small), u"hel");
     EXPECT_EQ(GetWindowTextLengthW(hwnd), 5);
     HFONT font = reinterpret_cast<HFONT>(0x4321);
-    SendMessageW(hwnd, WM_SETFONT, WPARAM(font), FALSE);
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)), font);
     HICON icon = reinterpret_cast<HICON>(0x99);
-    EXPECT_EQ(SendMessageW(hwnd, WM_SETICON, ICON_BIG, LPARAM(icon)), 0);
-    EXPECT_EQ(SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0), LRESULT(icon));
+    EXPECT_EQ(SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon)), 0);
+    EXPECT_EQ(SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(icon));
     EXPECT_EQ(SendMessageW(hwnd, WM_GETICON, ICON_SMALL, 0), 0);
     SendMessageW(hwnd, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(hwnd));
