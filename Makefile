@@ -4,11 +4,21 @@ BUILD ?= build
 RUN_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxkbcommon-dev libhangul-dev \
 	fonts-noto-cjk fonts-liberation2 fontconfig
 TEST_PACKAGES := libgtest-dev libgmock-dev clang-format xvfb
-BENCH_PACKAGES := libbenchmark-dev xvfb ripgrep hyperfine
+BENCH_PACKAGES := libbenchmark-dev xvfb ripgrep hyperfine time
+# The checking builds: clang and its run-time for the fuzz targets, time for the benchmarks.
+CHECK_PACKAGES := clang libclang-rt-14-dev time
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
+# The checking builds of CI, each in its own folder.
+RELEASE_BUILD ?= build-release
+SANITIZE_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+export ASAN_OPTIONS ?= detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
+export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
+
 .PHONY: all deps deps-run deps-test deps-bench configure configure-tests build build-tests \
-	run test bench clean
+	run test bench clean release sanitize fuzz
 
 all: build
 
@@ -24,7 +34,7 @@ define install
 endef
 
 deps:
-	$(call install,$(RUN_PACKAGES) $(TEST_PACKAGES) $(BENCH_PACKAGES))
+	$(call install,$(RUN_PACKAGES) $(TEST_PACKAGES) $(BENCH_PACKAGES) $(CHECK_PACKAGES))
 deps-run:
 	$(call install,$(RUN_PACKAGES))
 deps-test:
@@ -56,5 +66,26 @@ test: build-tests
 bench: deps-bench build
 	bench/run-all.sh $(BUILD)
 
+# Optimised as shipped: compiles warning-free and passes the same tests.
+release: deps
+	cmake -S . -B $(RELEASE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DPOSVIA_TESTS=ON
+	cmake --build $(RELEASE_BUILD)
+	cd $(RELEASE_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$$(nproc)
+
+# Every test with AddressSanitizer and UndefinedBehaviorSanitizer; any report fails it.
+sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOSVIA_TESTS=ON \
+		-DPOSVIA_SANITIZE=address,undefined
+	cmake --build $(SANITIZE_BUILD)
+	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$$(nproc)
+
+# The libFuzzer targets for FUZZ_SECONDS each, all at once.
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_COMPILER=clang++ -DPOSVIA_FUZZ=ON \
+		-DPOSVIA_SANITIZE=fuzzer-no-link,address,undefined
+	cmake --build $(FUZZ_BUILD) --target fuzz
+	tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(RELEASE_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -93,7 +93,8 @@ void CSearchDlg::OnSearch() {
     CWnd* pCombo = GetDlgItem(IDC_DONG);
     CString strDong;
     pCombo->GetWindowText(strDong);
-    pCombo->SendMessage(CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(LPCTSTR(strDong)));
+    pCombo->SendMessage(CB_INSERTSTRING, 0,
+                        reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(strDong)));
     if (strDong.GetLength() == 0) {
         return;
     }
@@ -183,7 +184,7 @@ BOOL CSearchDlg::CopyToClipboard(const CString& strText) {
     HLOCAL hMem = LocalAlloc(LMEM_MOVEABLE, nBytes);
     BOOL bDone = FALSE;
     if (hMem != NULL) {
-        memcpy(LocalLock(hMem), LPCTSTR(strText), nBytes);
+        memcpy(LocalLock(hMem), static_cast<LPCTSTR>(strText), nBytes);
         LocalUnlock(hMem);
         // The clipboard owns the block once it takes it.
         bDone = SetClipboardData(CF_UNICODETEXT, hMem) != NULL;
@@ -197,7 +198,7 @@ BOOL CSearchDlg::CopyToClipboard(const CString& strText) {
 
 void CSearchDlg::OnOK() {
     CComboBox* pCombo = GetDlgItem<CComboBox>(IDC_DONG);
-    int nCount = int(pCombo->SendMessage(CB_GETCOUNT, 0, 0));
+    int nCount = static_cast<int>(pCombo->SendMessage(CB_GETCOUNT, 0, 0));
     FILE* fp = _wfopen(GetHistoryFilePath(), _T("w"));
     if (fp != NULL) {
         CString strEntry;
@@ -214,12 +215,12 @@ void CSearchDlg::OnOK() {
 
 CString CSearchDlg::GetDataFilePath() {
     CString strPath;
-    strPath.Format(_T("%s\\posvia.csv"), LPCTSTR(GetAppDirectory()));
+    strPath.Format(_T("%s\\posvia.csv"), static_cast<LPCTSTR>(GetAppDirectory()));
     return strPath;
 }
 
 CString CSearchDlg::GetHistoryFilePath() {
     CString strPath;
-    strPath.Format(_T("%s\\posvialist.txt"), LPCTSTR(GetAppDirectory()));
+    strPath.Format(_T("%s\\posvialist.txt"), static_cast<LPCTSTR>(GetAppDirectory()));
     return strPath;
 }

@@ -78,8 +78,10 @@ class OursBench {
         auto t0 = bench::Clock::now();
         // As CPostalFile::Search adds each row.
         for (std::size_t i = 0; i < rows.size(); i++) {
-            m_list.InsertItem(LVIF_TEXT, int(i), LPCTSTR(rows[i].code.c_str()), 0, 0, 0, 0);
-            m_list.SetItemText(int(i), 1, LPCTSTR(rows[i].address.c_str()));
+            m_list.InsertItem(LVIF_TEXT, static_cast<int>(i),
+                              static_cast<LPCTSTR>(rows[i].code.c_str()), 0, 0, 0, 0);
+            m_list.SetItemText(static_cast<int>(i), 1,
+                               static_cast<LPCTSTR>(rows[i].address.c_str()));
         }
         auto t1 = bench::Clock::now();
         // A tap on the caption "주소", as the list view tells its parent.
@@ -100,13 +102,13 @@ class OursBench {
     }
 
     bool Check(const std::vector<bench::Row>& rows, std::string& why) {
-        if (m_list.GetItemCount() != int(rows.size())) {
+        if (m_list.GetItemCount() != static_cast<int>(rows.size())) {
             why = "row count";
             return false;
         }
         for (int i = 1; i < m_list.GetItemCount(); i++) {
-            if (std::u16string_view(LPCTSTR(m_list.GetItemText(i - 1, 1))) >
-                std::u16string_view(LPCTSTR(m_list.GetItemText(i, 1)))) {
+            if (std::u16string_view(static_cast<LPCTSTR>(m_list.GetItemText(i - 1, 1))) >
+                std::u16string_view(static_cast<LPCTSTR>(m_list.GetItemText(i, 1)))) {
                 why = "not sorted at row " + std::to_string(i);
                 return false;
             }
@@ -169,7 +171,7 @@ class TreeBench {
     }
 
     bool Check(const std::vector<bench::Row>& rows, std::string& why) {
-        if (m_tree.topLevelItemCount() != int(rows.size())) {
+        if (m_tree.topLevelItemCount() != static_cast<int>(rows.size())) {
             why = "row count";
             return false;
         }
@@ -196,9 +198,10 @@ int main(int argc, char** argv) {
 
     std::u16string cePath = ce::NativeToCePath(std::filesystem::absolute(data).string());
     auto s0 = bench::Clock::now();
-    std::vector<bench::Row> rows = bench::SearchRows(LPCTSTR(cePath.c_str()), _T("동"));
+    std::vector<bench::Row> rows =
+        bench::SearchRows(static_cast<LPCTSTR>(cePath.c_str()), _T("동"));
     double searchMs = bench::MsBetween(s0, bench::Clock::now());
-    if (rows.size() != std::size_t(kExpectedRows)) {
+    if (rows.size() != static_cast<std::size_t>(kExpectedRows)) {
         std::fprintf(stderr, "warning: \"동\" matched %zu rows, not %d\n", rows.size(),
                      kExpectedRows);
     }

@@ -75,7 +75,7 @@ class RowSink {
         }
         if (self != nullptr && msg == LVM_SETITEMTEXTW) {
             const auto* item = reinterpret_cast<const LVITEMW*>(lParam);
-            self->m_onText(int(wParam), item->iSubItem, item->pszText);
+            self->m_onText(static_cast<int>(wParam), item->iSubItem, item->pszText);
             return TRUE;
         }
         return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -102,7 +102,7 @@ inline std::vector<Row> SearchRows(LPCTSTR cePath, LPCTSTR query) {
         },
         [&](int index, int subItem, LPCTSTR text) {
             if (subItem == 1 && index >= 0 && index < int(rows.size())) {
-                rows[std::size_t(index)].address = text;
+                rows[static_cast<std::size_t>(index)].address = text;
             }
         });
     CPostalFile file(cePath);

@@ -115,9 +115,9 @@ class PeerDialog : public QDialog {
         m_items.clear();
         m_sink.Reset();
         std::u16string query(reinterpret_cast<const char16_t*>(text.utf16()),
-                             std::size_t(text.size()));
-        CPostalFile file(LPCTSTR(m_path.c_str()));
-        file.Search(m_sink.List(), LPCTSTR(query.c_str()));
+                             static_cast<std::size_t>(text.size()));
+        CPostalFile file(static_cast<LPCTSTR>(m_path.c_str()));
+        file.Search(m_sink.List(), static_cast<LPCTSTR>(query.c_str()));
         m_tree->addTopLevelItems(m_items);
         m_items.clear();
         m_filled = true;
@@ -252,7 +252,8 @@ class Script {
         g_spy.sorted = false;
         RECT box{};
         SendMessageW(m_header, HDM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&box));
-        QPoint at(int(box.left + box.right) / 2, int(box.top + box.bottom) / 2);
+        QPoint at(static_cast<int>(box.left + box.right) / 2,
+                  static_cast<int>(box.top + box.bottom) / 2);
         m_app.Watch(
             m_listWidget, m_headerWidget, [] { return g_spy.sorted; },
             Record(m_oursSort, counted, bench::Clock::now()));

@@ -75,7 +75,10 @@ std::string Describe(const std::vector<char*>& argv) {
     std::string s;
     for (char* a : argv) {
         if (a != nullptr) {
-            s += (s.empty() ? "" : " ") + std::string(a);
+            if (!s.empty()) {
+                s += ' ';
+            }
+            s += a;
         }
     }
     return s;

@@ -3,7 +3,7 @@
 namespace {
 
 BYTE Darken(BYTE value) {
-    return value < 50 ? 0 : BYTE(value - 50);
+    return value < 50 ? 0 : static_cast<BYTE>(value - 50);
 }
 
 } // namespace
@@ -59,7 +59,7 @@ void CColorHeaderCtrl::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult) {
         item.pszText = szText;
         item.cchTextMax = 260;
         item.fmt = 0;
-        if (GetItem(int(pCustomDraw->dwItemSpec), &item)) {
+        if (GetItem(static_cast<int>(pCustomDraw->dwItemSpec), &item)) {
             SIZE blank = {};
             ::GetTextExtentExPointW(pDC->GetSafeHdc(), _T(" "), 1, 0, NULL, NULL, &blank);
             rc.left += 2 * blank.cx;
@@ -78,7 +78,8 @@ void CColorHeaderCtrl::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult) {
                 break;
             }
             szText[259] = 0;
-            pDC->DrawText(szText, int(wcslen(szText)), &rc, nFormat | DT_SINGLELINE | DT_VCENTER);
+            pDC->DrawText(szText, static_cast<int>(wcslen(szText)), &rc,
+                          nFormat | DT_SINGLELINE | DT_VCENTER);
         }
         pDC->SelectObject(pOldBrush);
         pDC->SelectObject(pOldPen);

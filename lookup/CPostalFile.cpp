@@ -1,7 +1,6 @@
 #include "lookup/CPostalFile.h"
 
 #include "Windows.h"
-#include "lookup/CPostalScanner.h"
 #include "mfc/AfxMessageBox.h"
 
 namespace {
@@ -24,6 +23,23 @@ class ListRows : public CPostalScanner::CRowSink {
     int m_nRows = 0;
 };
 
+// Passes the rows on, noting that there were some.
+class TextRows : public CPostalScanner::CTextSink {
+  public:
+    explicit TextRows(CPostalScanner::CTextSink& out) : m_out(out) {}
+
+    bool OnText(std::string_view rows) override {
+        m_bAny = true;
+        return m_out.OnText(rows);
+    }
+
+    bool Any() const { return m_bAny; }
+
+  private:
+    CPostalScanner::CTextSink& m_out;
+    bool m_bAny = false;
+};
+
 } // namespace
 
 CPostalFile::CPostalFile(LPCTSTR path) : m_strPath(path) {}
@@ -34,11 +50,22 @@ CPostalFile::~CPostalFile() {
 
 BOOL CPostalFile::Search(CListCtrl& list, LPCTSTR query) {
     ListRows rows(list);
-    if (!CPostalScanner(query).Scan(m_strPath, rows)) {
+    BOOL opened = CPostalScanner(query).Scan(m_strPath, rows);
+    return Report(opened, rows.Count() > 0);
+}
+
+BOOL CPostalFile::Search(CPostalScanner::CTextSink& out, LPCTSTR query) {
+    TextRows rows(out);
+    BOOL opened = CPostalScanner(query).Scan(m_strPath, rows);
+    return Report(opened, rows.Any());
+}
+
+BOOL CPostalFile::Report(BOOL opened, bool found) {
+    if (!opened) {
         AfxMessageBox(CString(_T("File Open Error!\n")) + m_strPath, 0, 0);
         return FALSE;
     }
-    if (rows.Count() == 0) {
+    if (!found) {
         AfxMessageBox(_T("존재하지 않는 동입니다!"), 0, 0);
         return FALSE;
     }

@@ -33,9 +33,11 @@ constexpr COLORREF ColourOf(char c) {
 
 template <int N> constexpr std::array<COLORREF, N * N> Decode(const char* const (&rows)[N]) {
     std::array<COLORREF, N * N> pixels{};
-    for (int y = 0; y < N; ++y)
-        for (int x = 0; x < N; ++x)
+    for (int y = 0; y < N; ++y) {
+        for (int x = 0; x < N; ++x) {
             pixels[y * N + x] = ColourOf(rows[y][x]);
+        }
+    }
     return pixels;
 }
 

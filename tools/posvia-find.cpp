@@ -1,5 +1,4 @@
 // posvia-find: the postal-code search of Posvia from the shell.
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,12 +7,10 @@
 #include <vector>
 
 #include "Windows.h"
-#include "commctrl/ListViewCore.h"
 #include "kernel/CePath.h"
 #include "kernel/Utf.h"
 #include "lookup/AppDirectory.h"
 #include "lookup/CPostalFile.h"
-#include "mfc/CListCtrl.h"
 #include "null/NullDriver.h"
 
 namespace {
@@ -25,8 +22,18 @@ constexpr int kExitUsage = 64;
 
 const char kUsage[] = "usage: posvia-find [--data FILE] QUERY\n";
 
-// As much as a pipe holds.
-constexpr std::size_t kOutputBlock = 1 << 16;
+// The rows go out as the search hands them over, in large writes.
+class StandardOutput : public CPostalScanner::CTextSink {
+  public:
+    bool OnText(std::string_view rows) override {
+        m_written = std::fwrite(rows.data(), 1, rows.size(), stdout) == rows.size();
+        return m_written;
+    }
+    bool Written() const { return m_written; }
+
+  private:
+    bool m_written = true;
+};
 
 void PrintUtf8(FILE* out, std::u16string_view text) {
     std::string bytes = ce::Utf16ToUtf8(text);
@@ -87,7 +94,7 @@ int main(int argc, char** argv) {
         std::filesystem::path native = std::filesystem::absolute(data, ec);
         path = ce::NativeToCePath(ec ? std::string(data) : native.string()).c_str();
     } else {
-        path.Format(_T("%s\\posvia.csv"), LPCTSTR(GetAppDirectory()));
+        path.Format(_T("%s\\posvia.csv"), static_cast<LPCTSTR>(GetAppDirectory()));
     }
 
     bool openError = false;
@@ -98,48 +105,12 @@ int main(int argc, char** argv) {
         std::fputc('\n', stderr);
     });
 
-    InitCommonControls();
-    CListCtrl list;
-    if (!list.CreateEx(0, WC_LISTVIEW, _T(""), WS_POPUP | LVS_REPORT, 0, 0, 240, 320, NULL, 0)) {
-        std::fputs("posvia-find: cannot create the result list\n", stderr);
-        return kExitOpenError;
-    }
-    list.InsertColumn(0, _T("우편"));
-    list.InsertColumn(1, _T("주소"));
-
+    StandardOutput out;
     CPostalFile file(path);
-    if (!file.Search(list, query)) {
+    if (!file.Search(out, query)) {
         return openError ? kExitOpenError : kExitNoMatch;
     }
-
-    // The rows as the list holds them, read in place, go out in large writes.
-    std::string out(kOutputBlock, '\0');
-    std::size_t used = 0;
-    bool written = true;
-    auto flush = [&] {
-        written = written && std::fwrite(out.data(), 1, used, stdout) == used;
-        used = 0;
-    };
-    const int rows = list.GetItemCount();
-    for (int i = 0; i < rows; ++i) {
-        const std::u16string_view code = ce::ListViewGetText(list.m_hWnd, i, 0);
-        const std::u16string_view address = ce::ListViewGetText(list.m_hWnd, i, 1);
-        const std::size_t most = 3 * (code.size() + address.size()) + 2;
-        if (most > out.size() - used) {
-            flush();
-            if (most > out.size()) {
-                out.resize(most);
-            }
-        }
-        char* o = out.data() + used;
-        o = ce::EncodeUtf8(code, o);
-        *o++ = '\t';
-        o = ce::EncodeUtf8(address, o);
-        *o++ = '\n';
-        used = static_cast<std::size_t>(o - out.data());
-    }
-    flush();
-    int status = written && std::fflush(stdout) == 0 ? kExitRows : kExitOpenError;
-    // The rows were the work; the process ends without taking them down one by one.
+    int status = out.Written() && std::fflush(stdout) == 0 ? kExitRows : kExitOpenError;
+    // The rows were the work; the process ends without taking anything down.
     std::_Exit(status);
 }

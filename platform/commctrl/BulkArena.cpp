@@ -10,7 +10,7 @@ namespace ce {
 
 namespace {
 
-constexpr std::size_t kRegion = std::size_t(1) << 21;
+constexpr std::size_t kRegion = static_cast<std::size_t>(1) << 21;
 constexpr std::size_t kAlign = 64;
 // Larger blocks come from the heap, so one block never keeps a region alive alone.
 constexpr std::size_t kLargest = kRegion / 8;

@@ -708,9 +708,4 @@ BOOL HeaderClickItem(HWND header, int item) {
     return self != nullptr ? self->ClickItemAsUser(item) : FALSE;
 }
 
-int HeaderGetIdealHeight(HWND header) {
-    const HeaderCtrl* self = HeaderCtrl::From(header);
-    return self != nullptr ? self->IdealHeight() : 0;
-}
-
 } // namespace ce

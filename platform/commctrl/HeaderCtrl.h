@@ -22,9 +22,6 @@ BOOL HeaderMoveItem(HWND header, int from, int to);
 // Clicks caption `item` as a tap on it would: HDN_ITEMCLICK to the parent when the header has
 // HDS_BUTTONS. FALSE when there is no click (out of range, no HDS_BUTTONS, the stylus busy).
 BOOL HeaderClickItem(HWND header, int item);
-// Height the header wants for its font (font height + 6).
-int HeaderGetIdealHeight(HWND header);
-
 // Paint sends NM_CUSTOMDRAW to the parent in this order: CDDS_PREERASE (then the background
 // fill unless CDRF_SKIPDEFAULT), CDDS_PREPAINT, and with CDRF_NOTIFYITEMDRAW one
 // CDDS_ITEMPREPAINT per caption in display order; rc is the whole header, then each box.

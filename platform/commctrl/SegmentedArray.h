@@ -88,7 +88,7 @@ template <class T> class SegmentedArray {
 
   private:
     static constexpr std::size_t kShift = 10;
-    static constexpr std::size_t kSegment = std::size_t(1) << kShift;
+    static constexpr std::size_t kSegment = static_cast<std::size_t>(1) << kShift;
     static constexpr std::size_t kMask = kSegment - 1;
 
     using Segment = std::unique_ptr<T[], BulkDelete<T>>;

@@ -26,7 +26,7 @@ void TextPool::StartBlock(std::size_t atLeast) {
     std::size_t size = m_blocks.empty() ? kFirstBlock : std::min<std::size_t>(m_used, kSlotSize);
     size = std::max<std::size_t>({size, kFirstBlock, atLeast});
     const std::size_t slots = (size + kSlotMask) >> kSlotShift;
-    const std::uint64_t start = std::uint64_t(m_slots.size()) << kSlotShift;
+    const std::uint64_t start = static_cast<std::uint64_t>(m_slots.size()) << kSlotShift;
     if (start + size > UINT32_MAX) {
         throw std::bad_alloc();
     }

@@ -30,52 +30,31 @@ void SetLastErrorFromErrno(int error) {
     }
 }
 
-int OpenForReading(const WCHAR* cePath) {
+int OpenForReading(const WCHAR* cePath, unsigned long long* size) {
     if (!cePath || !*cePath) {
         errno = ENOENT;
         SetLastErrorFromErrno(errno);
         return -1;
     }
     std::string native = CeToNativePath(cePath);
-    int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Without waiting, so that a FIFO with no writer does not hold the open.
+    int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         SetLastErrorFromErrno(errno);
         return -1;
     }
     struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
-        errno = EISDIR;
+        errno = EACCES;
         SetLastErrorFromErrno(errno);
         return -1;
     }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (size) {
+        *size = static_cast<unsigned long long>(st.st_size);
+    }
     return fd;
-}
-
-bool IsRegularFile(int fd, unsigned long long& size) {
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        return false;
-    }
-    size = static_cast<unsigned long long>(st.st_size);
-    return true;
-}
-
-bool ReadAll(int fd, std::string& out) {
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            return false;
-        }
-        if (n == 0) {
-            return true;
-        }
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
 }
 
 } // namespace ce

@@ -7,15 +7,10 @@
 
 namespace ce {
 
-// A descriptor for reading a CE path, or -1 (missing, a directory, unreadable) with the
-// last error set.
-int OpenForReading(const WCHAR* cePath);
-
-// Whether the descriptor reads a regular file, whose size is then given.
-bool IsRegularFile(int fd, unsigned long long& size);
-
-// Reads everything left on a descriptor; false on a read error.
-bool ReadAll(int fd, std::string& out);
+// A descriptor for reading a CE path, or -1 (missing, unreadable, not a regular file) with
+// the last error set. A pipe or a device is never opened for reading: it could block the
+// caller for ever or never end.
+int OpenForReading(const WCHAR* cePath, unsigned long long* size = nullptr);
 
 // Sets the last error from errno.
 void SetLastErrorFromErrno(int error);

@@ -36,10 +36,10 @@ bool DetectFromFile(int fd, TextEncoding& encoding) {
         return lseek(fd, static_cast<off_t>(bom), SEEK_SET) >= 0;
     }
     Utf8Validator validator;
-    std::string chunk(1 << 20, '\0');
+    char chunk[1 << 16];
     off_t offset = 0;
     for (;;) {
-        ssize_t got = pread(fd, chunk.data(), chunk.size(), offset);
+        ssize_t got = pread(fd, chunk, sizeof chunk, offset);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -47,7 +47,7 @@ bool DetectFromFile(int fd, TextEncoding& encoding) {
             break;
         }
         offset += got;
-        if (!validator.Feed(chunk.data(), static_cast<std::size_t>(got))) {
+        if (!validator.Feed(chunk, static_cast<std::size_t>(got))) {
             break;
         }
     }
@@ -66,29 +66,13 @@ FILE* TextReader::Open(const WCHAR* cePath) {
     if (fd < 0) {
         return nullptr;
     }
-    unsigned long long size = 0;
     TextEncoding encoding = TextEncoding::Utf8;
-    std::string memory;
-    bool inMemory = !IsRegularFile(fd, size);
-    if (inMemory) {
-        // A pipe or device is read once, whole, to learn its encoding.
-        if (!ReadAll(fd, memory)) {
-            SetLastErrorFromErrno(errno);
-            close(fd);
-            return nullptr;
-        }
-        std::size_t bom = DetectBom(memory, encoding);
-        if (bom) {
-            memory.erase(0, bom);
-        } else {
-            encoding = GuessEncoding(memory.data(), memory.size());
-        }
-    } else if (!DetectFromFile(fd, encoding)) {
+    if (!DetectFromFile(fd, encoding)) {
         SetLastErrorFromErrno(errno);
         close(fd);
         return nullptr;
     }
-    auto* reader = new TextReader(fd, encoding, std::move(memory), inMemory);
+    auto* reader = new TextReader(fd, encoding);
     cookie_io_functions_t io{};
     io.read = &TextReader::CookieRead;
     io.close = &TextReader::CookieClose;
@@ -109,8 +93,7 @@ bool TextReader::IsReader(FILE* stream) {
     return Registry().count(stream) != 0;
 }
 
-TextReader::TextReader(int fd, TextEncoding encoding, std::string memory, bool inMemory)
-    : m_fd(fd), m_decoder(encoding), m_memory(std::move(memory)), m_inMemory(inMemory) {}
+TextReader::TextReader(int fd, TextEncoding encoding) : m_fd(fd), m_decoder(encoding) {}
 
 TextReader::~TextReader() {
     if (m_fd >= 0) {
@@ -139,19 +122,12 @@ void TextReader::Emit(const std::u16string& decoded) {
 bool TextReader::Fill() {
     while (m_out.empty() && !m_atEnd) {
         char chunk[65536];
-        std::size_t got = 0;
-        if (m_inMemory) {
-            got = std::min(sizeof chunk, m_memory.size() - m_memoryPos);
-            std::memcpy(chunk, m_memory.data() + m_memoryPos, got);
-            m_memoryPos += got;
-        } else {
-            ssize_t n;
-            do {
-                n = read(m_fd, chunk, sizeof chunk);
-            } while (n < 0 && errno == EINTR);
-            // A read error ends the text as the end of the file would.
-            got = n > 0 ? static_cast<std::size_t>(n) : 0;
-        }
+        ssize_t n;
+        do {
+            n = read(m_fd, chunk, sizeof chunk);
+        } while (n < 0 && errno == EINTR);
+        // A read error ends the text as the end of the file would.
+        const std::size_t got = n > 0 ? static_cast<std::size_t>(n) : 0;
         m_atEnd = got == 0;
         m_raw.append(chunk, got);
         std::u16string decoded;

@@ -21,7 +21,7 @@ class TextReader {
     static TextEncoding GuessEncoding(const char* data, std::size_t size);
 
   private:
-    TextReader(int fd, TextEncoding encoding, std::string memory, bool inMemory);
+    TextReader(int fd, TextEncoding encoding);
     ~TextReader();
 
     static ssize_t CookieRead(void* cookie, char* buffer, std::size_t size);
@@ -33,9 +33,6 @@ class TextReader {
     FILE* m_stream = nullptr;
     int m_fd;
     TextDecoder m_decoder;
-    std::string m_memory;
-    bool m_inMemory;
-    std::size_t m_memoryPos = 0;
     std::string m_raw;
     std::u16string m_out;
     std::size_t m_outBytes = 0;

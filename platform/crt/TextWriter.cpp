@@ -1,12 +1,11 @@
 #include "crt/TextWriter.h"
 
-#include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
-#include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,8 +17,6 @@ namespace ce {
 
 namespace {
 
-std::atomic<unsigned> g_tempCounter{0};
-
 // A link is written through, so the file it names is the one replaced.
 std::string ResolveTarget(const std::string& path) {
     struct stat st;
@@ -30,6 +27,39 @@ std::string ResolveTarget(const std::string& path) {
         }
     }
     return path;
+}
+
+// The one file a save of this target writes beside it, locked while it is written. What a
+// killed save left there is taken over, so at most one such file ever exists; -1 when another
+// save holds it or it cannot be made.
+int OpenBeside(const std::string& temp) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0) {
+            return -1;
+        }
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            close(fd);
+            errno = EBUSY;
+            return -1;
+        }
+        // Still the file of that name, not one a finished save has just renamed away.
+        struct stat opened;
+        struct stat named;
+        if (fstat(fd, &opened) == 0 && lstat(temp.c_str(), &named) == 0 &&
+            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+            if (ftruncate(fd, 0) == 0) {
+                return fd;
+            }
+            const int error = errno;
+            close(fd);
+            errno = error;
+            return -1;
+        }
+        close(fd);
+    }
+    errno = EBUSY;
+    return -1;
 }
 
 } // namespace
@@ -49,22 +79,18 @@ FILE* TextWriter::Open(const WCHAR* cePath) {
     std::string::size_type slash = target.rfind('/');
     std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    int fd = -1;
-    std::string temp;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = dir + "." + name + ".tmp-" + std::to_string(getpid()) + "-" +
-               std::to_string(g_tempCounter++);
-        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            break;
-        }
+    std::string temp = dir + "." + name + ".tmp";
+    int fd = OpenBeside(temp);
+    if (fd < 0 && (errno == EACCES || errno == EPERM) && exists) {
+        // A writable file in a folder this user may not write: written in place, as "w" does.
+        temp.clear();
+        fd = open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    } else if (fd >= 0 && exists) {
+        fchmod(fd, st.st_mode & 07777);
     }
     if (fd < 0) {
         SetLastErrorFromErrno(errno);
         return nullptr;
-    }
-    if (exists) {
-        fchmod(fd, st.st_mode & 07777);
     }
     auto* writer = new TextWriter(fd, temp, target);
     cookie_io_functions_t io{};
@@ -73,7 +99,9 @@ FILE* TextWriter::Open(const WCHAR* cePath) {
     FILE* stream = fopencookie(writer, "w", io);
     if (!stream) {
         close(fd);
-        unlink(temp.c_str());
+        if (!temp.empty()) {
+            unlink(temp.c_str());
+        }
         delete writer;
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -86,53 +114,42 @@ TextWriter::TextWriter(int fd, std::string temp, std::string target)
 
 ssize_t TextWriter::CookieWrite(void* cookie, const char* data, std::size_t size) {
     auto* self = static_cast<TextWriter*>(cookie);
-    bool ok = self->m_headDone ? self->WriteAll(data, size) : self->WriteHead(data, size);
-    return ok ? static_cast<ssize_t>(size) : -1;
-}
-
-bool TextWriter::WriteHead(const char* data, std::size_t size) {
-    static constexpr std::string_view kBom = "\xEF\xBB\xBF";
-    const std::size_t take = std::min(size, kBom.size() - m_head.size());
-    m_head.append(data, take);
-    if (m_head.size() < kBom.size() && kBom.starts_with(m_head)) {
-        return true;
+    if (!self->m_started) {
+        self->m_started = true;
+        // A text that begins with U+FEFF would read back without it, taken for a BOM: a BOM
+        // before it keeps it.
+        if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0 &&
+            CookieWrite(cookie, data, 3) != 3) {
+            return -1;
+        }
     }
-    m_headDone = true;
-    // Readers drop one byte-order mark: a text that begins with U+FEFF gets one of its own.
-    if (m_head == kBom && !WriteAll(kBom.data(), kBom.size())) {
-        return false;
-    }
-    return WriteAll(m_head.data(), m_head.size()) && WriteAll(data + take, size - take);
-}
-
-bool TextWriter::WriteAll(const char* data, std::size_t size) {
     std::size_t done = 0;
-    while (done < size && !m_failed) {
-        ssize_t n = write(m_fd, data + done, size - done);
+    while (done < size && !self->m_failed) {
+        ssize_t n = write(self->m_fd, data + done, size - done);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
-            m_failed = true;
+            self->m_failed = true;
             break;
         }
         done += static_cast<std::size_t>(n);
     }
-    return !m_failed;
+    return self->m_failed ? -1 : static_cast<ssize_t>(done);
 }
 
 int TextWriter::CookieClose(void* cookie) {
     auto* self = static_cast<TextWriter*>(cookie);
-    if (!self->m_headDone) {
-        self->m_headDone = true;
-        self->WriteAll(self->m_head.data(), self->m_head.size());
-    }
     bool ok = !self->m_failed && fsync(self->m_fd) == 0;
-    ok = close(self->m_fd) == 0 && ok;
-    // Only a complete file takes the target's place.
-    ok = ok && rename(self->m_temp.c_str(), self->m_target.c_str()) == 0;
-    if (!ok) {
-        unlink(self->m_temp.c_str());
+    if (self->m_temp.empty()) {
+        ok = close(self->m_fd) == 0 && ok;
+    } else {
+        // Only a complete file takes the target's place; the lock is held until it has.
+        ok = ok && rename(self->m_temp.c_str(), self->m_target.c_str()) == 0;
+        if (!ok) {
+            unlink(self->m_temp.c_str());
+        }
+        ok = close(self->m_fd) == 0 && ok;
     }
     delete self;
     return ok ? 0 : -1;

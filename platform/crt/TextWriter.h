@@ -1,4 +1,5 @@
-// A text file opened for writing: written beside its target, renamed over it when closed.
+// A text file opened for writing: written beside its target, renamed over it when closed. In
+// a folder this user may not write, a writable file is written in place instead.
 #pragma once
 
 #include <cstdio>
@@ -20,16 +21,12 @@ class TextWriter {
 
     static ssize_t CookieWrite(void* cookie, const char* data, std::size_t size);
     static int CookieClose(void* cookie);
-    bool WriteAll(const char* data, std::size_t size);
-    // The file's first bytes, held until they show whether the text begins with U+FEFF.
-    bool WriteHead(const char* data, std::size_t size);
 
     int m_fd;
     std::string m_temp;
     std::string m_target;
     bool m_failed = false;
-    std::string m_head;
-    bool m_headDone = false;
+    bool m_started = false;
 };
 
 } // namespace ce

@@ -15,14 +15,12 @@ int wcsncmp(const WCHAR* a, const WCHAR* b, std::size_t n);
 const WCHAR* wcschr(const WCHAR* s, WCHAR c);
 WCHAR* wcschr(WCHAR* s, WCHAR c);
 const WCHAR* wcsrchr(const WCHAR* s, WCHAR c);
-WCHAR* wcsrchr(WCHAR* s, WCHAR c);
 const WCHAR* wcsstr(const WCHAR* haystack, const WCHAR* needle);
 WCHAR* wcsstr(WCHAR* haystack, const WCHAR* needle);
 int _wcsicmp(const WCHAR* a, const WCHAR* b);
 int _wcsnicmp(const WCHAR* a, const WCHAR* b, std::size_t n);
 long _wtol(const WCHAR* s);
 int _wtoi(const WCHAR* s);
-WCHAR towupper(WCHAR c);
 WCHAR towlower(WCHAR c);
 int iswspace(WCHAR c);
 

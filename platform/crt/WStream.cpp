@@ -23,7 +23,44 @@ char TextMode(const WCHAR* mode) {
     return static_cast<char>(mode[0]);
 }
 
-// A stream of the C library: its bytes are read as UTF-8.
+// The length a UTF-8 lead byte announces and the bytes allowed after it; 0 for a byte that
+// cannot start a sequence.
+struct Utf8Lead {
+    int length;
+    int lo;
+    int hi;
+};
+
+Utf8Lead LeadOf(int b) {
+    if (b < 0x80) {
+        return {1, 0, 0};
+    }
+    if (b >= 0xC2 && b <= 0xDF) {
+        return {2, 0x80, 0xBF};
+    }
+    if (b == 0xE0) {
+        return {3, 0xA0, 0xBF};
+    }
+    if (b == 0xED) {
+        return {3, 0x80, 0x9F};
+    }
+    if (b >= 0xE1 && b <= 0xEF) {
+        return {3, 0x80, 0xBF};
+    }
+    if (b == 0xF0) {
+        return {4, 0x90, 0xBF};
+    }
+    if (b >= 0xF1 && b <= 0xF3) {
+        return {4, 0x80, 0xBF};
+    }
+    if (b == 0xF4) {
+        return {4, 0x80, 0x8F};
+    }
+    return {0, 0, 0};
+}
+
+// A stream of the C library: its bytes are read as UTF-8, one character at a time, and each
+// ill-formed piece becomes one U+FFFD, so no read writes past count - 1 characters.
 WCHAR* ReadUtf8Line(WCHAR* buffer, int count, FILE* stream) {
     int n = 0;
     flockfile(stream);
@@ -32,28 +69,37 @@ WCHAR* ReadUtf8Line(WCHAR* buffer, int count, FILE* stream) {
         if (c == EOF) {
             break;
         }
-        std::string bytes(1, static_cast<char>(c));
-        int length = c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        if (length == 4 && n == count - 2) {
+        const Utf8Lead lead = LeadOf(c);
+        if (lead.length == 4 && n > 0 && n == count - 2) {
             // No room for a surrogate pair: it starts the next read.
             ungetc(c, stream);
             break;
         }
-        while (static_cast<int>(bytes.size()) < length) {
-            int d = getc_unlocked(stream);
-            if (d == EOF) {
-                break;
-            }
-            if ((d & 0xC0) != 0x80) {
-                ungetc(d, stream);
-                break;
-            }
-            bytes.push_back(static_cast<char>(d));
+        char32_t cp = static_cast<char32_t>(c);
+        if (lead.length > 1) {
+            cp &= 0x7Fu >> lead.length;
         }
-        std::u16string decoded;
-        ce::DecodeUtf8(bytes, decoded, true);
-        for (char16_t u : decoded) {
-            buffer[n++] = u;
+        bool whole = lead.length > 0;
+        for (int k = 1; whole && k < lead.length; ++k) {
+            int d = getc_unlocked(stream);
+            if (d == EOF || d < (k == 1 ? lead.lo : 0x80) || d > (k == 1 ? lead.hi : 0xBF)) {
+                if (d != EOF) {
+                    ungetc(d, stream);
+                }
+                whole = false;
+                break;
+            }
+            cp = (cp << 6) | (static_cast<char32_t>(d) & 0x3F);
+        }
+        if (!whole || (cp >= 0x10000 && n == count - 2)) {
+            // A buffer of one character cannot hold a pair either.
+            buffer[n++] = ce::kReplacementChar;
+        } else if (cp >= 0x10000) {
+            cp -= 0x10000;
+            buffer[n++] = static_cast<WCHAR>(0xD800 + (cp >> 10));
+            buffer[n++] = static_cast<WCHAR>(0xDC00 + (cp & 0x3FF));
+        } else {
+            buffer[n++] = static_cast<WCHAR>(cp);
         }
         if (c == '\n') {
             break;

@@ -78,10 +78,6 @@ const WCHAR* wcsrchr(const WCHAR* s, WCHAR c) {
     }
 }
 
-WCHAR* wcsrchr(WCHAR* s, WCHAR c) {
-    return const_cast<WCHAR*>(wcsrchr(static_cast<const WCHAR*>(s), c));
-}
-
 const WCHAR* wcsstr(const WCHAR* haystack, const WCHAR* needle) {
     if (!*needle) {
         return haystack;
@@ -105,57 +101,29 @@ WCHAR* wcsstr(WCHAR* haystack, const WCHAR* needle) {
     return const_cast<WCHAR*>(wcsstr(static_cast<const WCHAR*>(haystack), needle));
 }
 
-WCHAR towupper(WCHAR c) {
-    if (c < 0x80) {
-        return c >= u'a' && c <= u'z' ? WCHAR(c - 0x20) : c;
-    }
-    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7) || (c >= 0x3B1 && c <= 0x3CB && c != 0x3C2) ||
-        (c >= 0x430 && c <= 0x44F) || (c >= 0xFF41 && c <= 0xFF5A)) {
-        return WCHAR(c - 0x20);
-    }
-    if (c == 0xFF) {
-        return 0x178;
-    }
-    if (c >= 0x450 && c <= 0x45F) {
-        return WCHAR(c - 0x50);
-    }
-    // Latin Extended-A and Cyrillic supplements pair capital and small as even and odd.
-    bool oddPairs = (c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177) ||
-                    (c >= 0x460 && c <= 0x481) || (c >= 0x48A && c <= 0x4BF) ||
-                    (c >= 0x4D0 && c <= 0x52F);
-    if (oddPairs && (c & 1)) {
-        return WCHAR(c - 1);
-    }
-    bool evenPairs = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-    if (evenPairs && !(c & 1)) {
-        return WCHAR(c - 1);
-    }
-    return c;
-}
-
 WCHAR towlower(WCHAR c) {
     if (c < 0x80) {
-        return c >= u'A' && c <= u'Z' ? WCHAR(c + 0x20) : c;
+        return c >= u'A' && c <= u'Z' ? static_cast<WCHAR>(c + 0x20) : c;
     }
     if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB && c != 0x3A2) ||
         (c >= 0x410 && c <= 0x42F) || (c >= 0xFF21 && c <= 0xFF3A)) {
-        return WCHAR(c + 0x20);
+        return static_cast<WCHAR>(c + 0x20);
     }
     if (c == 0x178) {
         return 0xFF;
     }
     if (c >= 0x400 && c <= 0x40F) {
-        return WCHAR(c + 0x50);
+        return static_cast<WCHAR>(c + 0x50);
     }
     bool oddPairs = (c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177) ||
                     (c >= 0x460 && c <= 0x481) || (c >= 0x48A && c <= 0x4BF) ||
                     (c >= 0x4D0 && c <= 0x52F);
     if (oddPairs && !(c & 1)) {
-        return WCHAR(c + 1);
+        return static_cast<WCHAR>(c + 1);
     }
     bool evenPairs = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
     if (evenPairs && (c & 1)) {
-        return WCHAR(c + 1);
+        return static_cast<WCHAR>(c + 1);
     }
     return c;
 }

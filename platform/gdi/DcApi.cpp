@@ -10,8 +10,9 @@ using ce::DeviceContext;
 namespace {
 
 int RegionKind(const std::optional<RECT>& clip) {
-    if (clip && (clip->right <= clip->left || clip->bottom <= clip->top))
+    if (clip && (clip->right <= clip->left || clip->bottom <= clip->top)) {
         return NULLREGION;
+    }
     return SIMPLEREGION;
 }
 
@@ -26,8 +27,9 @@ HDC CreateSurfaceDC(IPaintSurface* surface, const RECT* clip, HFONT font) {
 
 void DeleteSurfaceDC(HDC hdc) {
     DeviceContext* dc = DeviceContext::Find(hdc);
-    if (dc && !dc->IsMemory())
+    if (dc && !dc->IsMemory()) {
         DeviceContext::Remove(hdc);
+    }
 }
 
 IPaintSurface* GetSurfaceOfDC(HDC hdc) {
@@ -37,10 +39,12 @@ IPaintSurface* GetSurfaceOfDC(HDC hdc) {
 
 IPaintSurface* GetDrawingSurface(HDC hdc, POINT* origin) {
     DeviceContext* dc = DeviceContext::Find(hdc);
-    if (!dc)
+    if (!dc) {
         return nullptr;
-    if (origin)
+    }
+    if (origin) {
         *origin = dc->State().origin;
+    }
     return dc->Prepare();
 }
 
@@ -69,15 +73,17 @@ HDC CreateCompatibleDC(HDC) {
 
 BOOL DeleteDC(HDC hdc) {
     DeviceContext* dc = DeviceContext::Find(hdc);
-    if (!dc || !dc->IsMemory())
+    if (!dc || !dc->IsMemory()) {
         return FALSE;
+    }
     DeviceContext::Remove(hdc);
     return TRUE;
 }
 
 int GetDeviceCaps(HDC hdc, int index) {
-    if (!DeviceContext::Find(hdc))
+    if (!DeviceContext::Find(hdc)) {
         return 0;
+    }
     switch (index) {
     case LOGPIXELSX:
     case LOGPIXELSY:
@@ -93,8 +99,9 @@ int GetDeviceCaps(HDC hdc, int index) {
 
 COLORREF SetTextColor(HDC hdc, COLORREF color) {
     DeviceContext* dc = DeviceContext::Find(hdc);
-    if (!dc)
+    if (!dc) {
         return 0xFFFFFFFF;
+    }
     return std::exchange(dc->State().textColor, color & 0x00FFFFFF);
 }
 
@@ -105,8 +112,9 @@ COLORREF GetTextColor(HDC hdc) {
 
 COLORREF SetBkColor(HDC hdc, COLORREF color) {
     DeviceContext* dc = DeviceContext::Find(hdc);
-    if (!dc)
+    if (!dc) {
         return 0xFFFFFFFF;
+    }
     return std::exchange(dc->State().bkColor, color & 0x00FFFFFF);
 }
 
@@ -117,8 +125,9 @@ COLORREF GetBkColor(HDC hdc) {
 
 int SetBkMode(HDC hdc, int mode) {
     DeviceContext* dc = DeviceContext::Find(hdc);
-    if (!dc || (mode != TRANSPARENT && mode != OPAQUE))
+    if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) {
         return 0;
+    }
     return std::exchange(dc->State().bkMode, mode);
 }
 
@@ -129,21 +138,26 @@ int GetBkMode(HDC hdc) {
 
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
     DeviceContext* dc = DeviceContext::Find(hdc);
-    if (!dc)
+    if (!dc) {
         return ERROR;
+    }
     RECT r = dc->ToDevice(RECT{left, top, right, bottom});
-    if (r.right < r.left)
+    if (r.right < r.left) {
         r.right = r.left;
-    if (r.bottom < r.top)
+    }
+    if (r.bottom < r.top) {
         r.bottom = r.top;
+    }
     auto& clip = dc->State().clip;
     if (clip) {
         RECT c{std::max(clip->left, r.left), std::max(clip->top, r.top),
                std::min(clip->right, r.right), std::min(clip->bottom, r.bottom)};
-        if (c.right < c.left)
+        if (c.right < c.left) {
             c.right = c.left;
-        if (c.bottom < c.top)
+        }
+        if (c.bottom < c.top) {
             c.bottom = c.top;
+        }
         clip = c;
     } else {
         clip = r;
@@ -154,34 +168,39 @@ int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
 // Only the NULL region is known here: it takes the program's clip away.
 int SelectClipRgn(HDC hdc, HRGN region) {
     DeviceContext* dc = DeviceContext::Find(hdc);
-    if (!dc || region)
+    if (!dc || region) {
         return ERROR;
+    }
     dc->State().clip.reset();
     return RegionKind(dc->EffectiveClip());
 }
 
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT previous) {
     DeviceContext* dc = DeviceContext::Find(hdc);
-    if (!dc)
+    if (!dc) {
         return FALSE;
-    if (previous)
+    }
+    if (previous) {
         *previous = dc->State().origin;
+    }
     dc->State().origin = POINT{x, y};
     return TRUE;
 }
 
 BOOL GetViewportOrgEx(HDC hdc, LPPOINT origin) {
     DeviceContext* dc = DeviceContext::Find(hdc);
-    if (!dc || !origin)
+    if (!dc || !origin) {
         return FALSE;
+    }
     *origin = dc->State().origin;
     return TRUE;
 }
 
 BOOL GetCurrentPositionEx(HDC hdc, LPPOINT position) {
     DeviceContext* dc = DeviceContext::Find(hdc);
-    if (!dc || !position)
+    if (!dc || !position) {
         return FALSE;
+    }
     *position = dc->State().position;
     return TRUE;
 }

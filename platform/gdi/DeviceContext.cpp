@@ -34,8 +34,9 @@ std::map<IPaintSurface*, SurfaceClip>& SurfaceClips() {
 }
 
 bool SameClip(const std::optional<RECT>& a, const std::optional<RECT>& b) {
-    if (a.has_value() != b.has_value())
+    if (a.has_value() != b.has_value()) {
         return false;
+    }
     return !a || (a->left == b->left && a->top == b->top && a->right == b->right &&
                   a->bottom == b->bottom);
 }
@@ -43,8 +44,9 @@ bool SameClip(const std::optional<RECT>& a, const std::optional<RECT>& b) {
 RECT Intersect(const RECT& a, const RECT& b) {
     RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
            std::min(a.bottom, b.bottom)};
-    if (r.right <= r.left || r.bottom <= r.top)
+    if (r.right <= r.left || r.bottom <= r.top) {
         r = RECT{0, 0, 0, 0};
+    }
     return r;
 }
 } // namespace
@@ -52,25 +54,29 @@ RECT Intersect(const RECT& a, const RECT& b) {
 DeviceContext::DeviceContext(IPaintSurface* surface, const RECT* baseClip, HGDIOBJ font,
                              bool memory)
     : m_surface(surface), m_memory(memory) {
-    if (baseClip)
+    if (baseClip) {
         m_baseClip = *baseClip;
+    }
     auto& table = GdiObjectTable::Instance();
     m_state.pen = table.Stock(BLACK_PEN);
     m_state.brush = table.Stock(WHITE_BRUSH);
     m_state.font = font;
     HoldState(m_state, +1);
-    if (m_surface)
+    if (m_surface) {
         ++SurfaceClips()[m_surface].users;
+    }
 }
 
 DeviceContext::~DeviceContext() {
     HoldState(m_state, -1);
-    for (const DcState& s : m_saved)
+    for (const DcState& s : m_saved) {
         HoldState(s, -1);
+    }
     if (m_surface) {
         auto it = SurfaceClips().find(m_surface);
-        if (it != SurfaceClips().end() && --it->second.users <= 0)
+        if (it != SurfaceClips().end() && --it->second.users <= 0) {
             SurfaceClips().erase(it);
+        }
     }
 }
 
@@ -90,8 +96,9 @@ HDC DeviceContext::Add(DeviceContext* dc) {
 void DeviceContext::Remove(HDC hdc) {
     auto& table = Dcs();
     auto it = table.dcs.find(reinterpret_cast<std::uintptr_t>(hdc));
-    if (it == table.dcs.end())
+    if (it == table.dcs.end()) {
         return;
+    }
     DeviceContext* dc = it->second;
     table.dcs.erase(it);
     delete dc;
@@ -116,32 +123,36 @@ HGDIOBJ DeviceContext::Select(HGDIOBJ DcState::*slot, HGDIOBJ object) {
 int DeviceContext::Save() {
     m_saved.push_back(m_state);
     HoldState(m_state, +1);
-    return int(m_saved.size());
+    return static_cast<int>(m_saved.size());
 }
 
 bool DeviceContext::Restore(int level) {
-    int count = int(m_saved.size());
+    int count = static_cast<int>(m_saved.size());
     int index = level < 0 ? count + level : level - 1;
-    if (index < 0 || index >= count)
+    if (index < 0 || index >= count) {
         return false;
+    }
     HoldState(m_state, -1);
     m_state = m_saved[index];
-    for (int i = index + 1; i < count; ++i)
+    for (int i = index + 1; i < count; ++i) {
         HoldState(m_saved[i], -1);
+    }
     // The restored state's holds move from the saved copy to the current one.
     m_saved.resize(index);
     return true;
 }
 
 std::optional<RECT> DeviceContext::EffectiveClip() const {
-    if (m_baseClip && m_state.clip)
+    if (m_baseClip && m_state.clip) {
         return Intersect(*m_baseClip, *m_state.clip);
+    }
     return m_state.clip ? m_state.clip : m_baseClip;
 }
 
 IPaintSurface* DeviceContext::Prepare(const std::optional<RECT>& clip) {
-    if (!m_surface)
+    if (!m_surface) {
         return nullptr;
+    }
     SurfaceClip& sent = SurfaceClips()[m_surface];
     if (!sent.known || !SameClip(sent.clip, clip)) {
         m_surface->SetClip(clip ? &*clip : nullptr);

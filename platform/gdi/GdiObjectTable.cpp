@@ -28,8 +28,9 @@ LOGFONTW MakeLogFont(const char16_t* face, LONG height, LONG weight) {
     lf.lfHeight = height;
     lf.lfWeight = weight;
     lf.lfCharSet = DEFAULT_CHARSET;
-    for (int i = 0; face[i] && i < LF_FACESIZE - 1; ++i)
+    for (int i = 0; face[i] && i < LF_FACESIZE - 1; ++i) {
         lf.lfFaceName[i] = face[i];
+    }
     return lf;
 }
 
@@ -65,8 +66,9 @@ HGDIOBJ GdiObjectTable::AddStock(int index, const GdiObject& object) {
 HGDIOBJ GdiObjectTable::Add(const GdiObject& object) {
     std::uintptr_t key = (m_nextKey++ << 4) | kObjectTag;
     m_objects.emplace(key, object);
-    if (!object.permanent)
+    if (!object.permanent) {
         ++m_live;
+    }
     return reinterpret_cast<HGDIOBJ>(key);
 }
 
@@ -77,8 +79,9 @@ GdiObject* GdiObjectTable::Find(HGDIOBJ handle) {
 
 bool GdiObjectTable::Delete(HGDIOBJ handle) {
     auto it = m_objects.find(reinterpret_cast<std::uintptr_t>(handle));
-    if (it == m_objects.end() || it->second.permanent || it->second.holds > 0)
+    if (it == m_objects.end() || it->second.permanent || it->second.holds > 0) {
         return false;
+    }
     m_objects.erase(it);
     --m_live;
     return true;
@@ -90,8 +93,9 @@ HGDIOBJ GdiObjectTable::Stock(int index) const {
 }
 
 void GdiObjectTable::Hold(HGDIOBJ handle, int delta) {
-    if (GdiObject* o = Find(handle))
+    if (GdiObject* o = Find(handle)) {
         o->holds += delta;
+    }
 }
 
 } // namespace ce

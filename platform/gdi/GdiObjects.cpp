@@ -16,16 +16,18 @@ HBRUSH CreateSolidBrush(COLORREF color) {
 }
 
 HPEN CreatePen(int style, int width, COLORREF color) {
-    if (style != PS_SOLID && style != PS_DASH && style != PS_NULL)
+    if (style != PS_SOLID && style != PS_DASH && style != PS_NULL) {
         return nullptr;
+    }
     GdiObject o{GdiKind::Pen};
     o.pen = ce::PenInfo{style, width < 1 ? 1 : width, color & 0x00FFFFFF};
     return static_cast<HPEN>(GdiObjectTable::Instance().Add(o));
 }
 
 HFONT CreateFontIndirectW(const LOGFONTW* lf) {
-    if (!lf)
+    if (!lf) {
         return nullptr;
+    }
     GdiObject o{GdiKind::Font};
     o.font = *lf;
     o.font.lfFaceName[LF_FACESIZE - 1] = 0;
@@ -39,44 +41,53 @@ HGDIOBJ GetStockObject(int index) {
 BOOL DeleteObject(HGDIOBJ object) {
     auto& table = GdiObjectTable::Instance();
     GdiObject* o = table.Find(object);
-    if (!o)
+    if (!o) {
         return FALSE;
-    if (o->permanent)
+    }
+    if (o->permanent) {
         return TRUE;
+    }
     return table.Delete(object) ? TRUE : FALSE;
 }
 
 int GetObjectW(HGDIOBJ object, int size, LPVOID buffer) {
     GdiObject* o = GdiObjectTable::Instance().Find(object);
-    if (!o)
+    if (!o) {
         return 0;
+    }
     switch (o->kind) {
     case GdiKind::Pen: {
-        LOGPEN pen{UINT(o->pen.style), POINT{o->pen.width, 0}, o->pen.color};
-        if (!buffer)
-            return int(sizeof pen);
-        if (size < int(sizeof pen))
+        LOGPEN pen{static_cast<UINT>(o->pen.style), POINT{o->pen.width, 0}, o->pen.color};
+        if (!buffer) {
+            return static_cast<int>(sizeof pen);
+        }
+        if (size < int(sizeof pen)) {
             return 0;
+        }
         std::memcpy(buffer, &pen, sizeof pen);
-        return int(sizeof pen);
+        return static_cast<int>(sizeof pen);
     }
     case GdiKind::Brush: {
         LOGBRUSH brush{o->nullBrush ? BS_NULL : BS_SOLID, o->brushColor, 0};
-        if (!buffer)
-            return int(sizeof brush);
-        if (size < int(sizeof brush))
+        if (!buffer) {
+            return static_cast<int>(sizeof brush);
+        }
+        if (size < int(sizeof brush)) {
             return 0;
+        }
         std::memcpy(buffer, &brush, sizeof brush);
-        return int(sizeof brush);
+        return static_cast<int>(sizeof brush);
     }
     case GdiKind::Font:
-        if (!buffer)
-            return int(sizeof(LOGFONTW));
-        if (size <= 0)
+        if (!buffer) {
+            return static_cast<int>(sizeof(LOGFONTW));
+        }
+        if (size <= 0) {
             return 0;
+        }
         // As on Windows, a short buffer takes the start of the structure.
-        size = size < int(sizeof(LOGFONTW)) ? size : int(sizeof(LOGFONTW));
-        std::memcpy(buffer, &o->font, size_t(size));
+        size = size < int(sizeof(LOGFONTW)) ? size : static_cast<int>(sizeof(LOGFONTW));
+        std::memcpy(buffer, &o->font, static_cast<size_t>(size));
         return size;
     }
     return 0;
@@ -85,8 +96,9 @@ int GetObjectW(HGDIOBJ object, int size, LPVOID buffer) {
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
     ce::DeviceContext* dc = ce::DeviceContext::Find(hdc);
     GdiObject* o = GdiObjectTable::Instance().Find(object);
-    if (!dc || !o)
+    if (!dc || !o) {
         return nullptr;
+    }
     switch (o->kind) {
     case GdiKind::Pen:
         return dc->Select(&ce::DcState::pen, object);
@@ -100,8 +112,9 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
 
 HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
     ce::DeviceContext* dc = ce::DeviceContext::Find(hdc);
-    if (!dc)
+    if (!dc) {
         return nullptr;
+    }
     switch (type) {
     case OBJ_PEN:
         return dc->State().pen;
@@ -142,10 +155,12 @@ HBRUSH CreatePermanentBrush(COLORREF color) {
 
 bool GetBrushColor(HBRUSH brush, COLORREF* color) {
     GdiObject* o = GdiObjectTable::Instance().Find(brush);
-    if (!o || o->kind != GdiKind::Brush || o->nullBrush)
+    if (!o || o->kind != GdiKind::Brush || o->nullBrush) {
         return false;
-    if (color)
+    }
+    if (color) {
         *color = o->brushColor;
+    }
     return true;
 }
 

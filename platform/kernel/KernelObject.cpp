@@ -9,14 +9,16 @@ namespace ce {
 
 namespace {
 
+// Never destroyed: handles are still closed by exit handlers that run after static
+// destructors.
 std::mutex& Lock() {
-    static std::mutex lock;
-    return lock;
+    static auto* lock = new std::mutex;
+    return *lock;
 }
 
 std::unordered_set<KernelObject*>& Live() {
-    static std::unordered_set<KernelObject*> live;
-    return live;
+    static auto* live = new std::unordered_set<KernelObject*>;
+    return *live;
 }
 
 } // namespace

@@ -22,8 +22,9 @@ bool LocalListener::Listen(const std::string& path) {
         return false;
     }
     if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-        // A live listener keeps its socket; a stale file from a process that died is replaced.
-        if (errno != EADDRINUSE || LocalSocket().Connect(path)) {
+        // A live listener keeps its socket, even a stopped one whose queue is full; a stale
+        // file from a process that died is replaced.
+        if (errno != EADDRINUSE || LocalSocket().Connect(path, 100) != LocalSocket::Reach::Absent) {
             ::close(fd);
             return false;
         }
@@ -34,7 +35,10 @@ bool LocalListener::Listen(const std::string& path) {
         }
     }
     struct stat st {};
-    if (::listen(fd, 8) != 0 || ::stat(path.c_str(), &st) != 0) {
+    // Only this user may connect, whatever the umask gave the new file.
+    if (::chmod(path.c_str(), 0600) != 0 || ::listen(fd, 8) != 0 ||
+        ::stat(path.c_str(), &st) != 0) {
+        ::unlink(path.c_str());
         ::close(fd);
         return false;
     }

@@ -112,10 +112,6 @@ HGLOBAL GlobalFree(HGLOBAL mem) {
     return LocalFree(mem);
 }
 
-std::size_t GlobalSize(HGLOBAL mem) {
-    return LocalSize(mem);
-}
-
 LPVOID GlobalLock(HGLOBAL mem) {
     return LocalLock(mem);
 }

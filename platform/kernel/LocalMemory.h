@@ -30,6 +30,5 @@ BOOL LocalUnlock(HLOCAL mem);
 
 HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes);
 HGLOBAL GlobalFree(HGLOBAL mem);
-std::size_t GlobalSize(HGLOBAL mem);
 LPVOID GlobalLock(HGLOBAL mem);
 BOOL GlobalUnlock(HGLOBAL mem);

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/time.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -21,22 +24,35 @@ LocalSocket& LocalSocket::operator=(LocalSocket&& other) noexcept {
     return *this;
 }
 
-bool LocalSocket::Connect(const std::string& path) {
+LocalSocket::Reach LocalSocket::Connect(const std::string& path, int timeoutMs) {
     Close();
     sockaddr_un address;
     if (!FillLocalAddress(path, address)) {
-        return false;
+        return Reach::Absent;
     }
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
-        return false;
+        return Reach::Absent;
     }
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-        ::close(fd);
-        return false;
+    // A full queue refuses a waiting-free connect at once (EAGAIN): try again until the end.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
+            break;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EAGAIN || std::chrono::steady_clock::now() >= end) {
+            const int error = errno;
+            ::close(fd);
+            return error == EAGAIN ? Reach::Busy : Reach::Absent;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_fd = fd;
-    return true;
+    return Reach::Connected;
 }
 
 void LocalSocket::Close() {
@@ -92,6 +108,37 @@ std::string LocalSocket::ReceiveUpTo(std::size_t size) {
         data.append(buffer, static_cast<std::size_t>(n));
     }
     return data;
+}
+
+void LocalSocket::SetNonBlocking() {
+    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) | O_NONBLOCK);
+}
+
+bool LocalSocket::ReceiveAvailable(std::string& data, std::size_t size) {
+    char buffer[64];
+    while (data.size() < size) {
+        std::size_t want = std::min(sizeof(buffer), size - data.size());
+        ssize_t n = ::recv(m_fd, buffer, want, MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return true;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        data.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool LocalSocket::SendNow(std::string_view bytes) {
+    ssize_t n;
+    do {
+        n = ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    } while (n < 0 && errno == EINTR);
+    return n == static_cast<ssize_t>(bytes.size());
 }
 
 } // namespace ce

@@ -9,33 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "kernel/RuntimeDirectory.h"
 #include "kernel/WinBase.h"
 
 namespace ce {
-
-namespace {
-
-bool IsPrivateDirectory(const std::string& dir) {
-    struct stat st;
-    return lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
-           (st.st_mode & 077) == 0;
-}
-
-} // namespace
-
-std::string NamedMutex::LockDirectory() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime) {
-        struct stat st;
-        if (stat(runtime, &st) == 0 && S_ISDIR(st.st_mode) && access(runtime, W_OK) == 0) {
-            return runtime;
-        }
-    }
-    std::string dir = "/tmp/posvia-" + std::to_string(geteuid());
-    mkdir(dir.c_str(), 0700);
-    // Someone else's directory, or an open one, would let others take or fake the lock.
-    return IsPrivateDirectory(dir) ? dir : std::string();
-}
 
 std::string NamedMutex::LockFileName(std::u16string_view name) {
     std::uint64_t hash = 14695981039346656037ULL;
@@ -55,7 +32,8 @@ std::string NamedMutex::LockFileName(std::u16string_view name) {
 }
 
 NamedMutex::NamedMutex(std::u16string_view name) {
-    std::string dir = LockDirectory();
+    // The folder the one-copy socket shares: others can neither take nor fake the lock.
+    std::string dir = RuntimeDirectory();
     if (dir.empty()) {
         return;
     }

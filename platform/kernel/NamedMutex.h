@@ -17,8 +17,6 @@ class NamedMutex : public KernelObject {
     bool Opened() const { return m_fd >= 0; }
     bool Owned() const { return m_owned; }
 
-    // Directory of the lock files: $XDG_RUNTIME_DIR, else /tmp/posvia-<uid>.
-    static std::string LockDirectory();
     // Lock file name for a mutex name: its safe characters and a hash of the whole.
     static std::string LockFileName(std::u16string_view name);
 

@@ -82,44 +82,45 @@ struct SIZE {
 using LPSIZE = SIZE*;
 
 constexpr WORD LOWORD(DWORD_PTR v) {
-    return WORD(v & 0xFFFF);
+    return static_cast<WORD>(v & 0xFFFF);
 }
 constexpr WORD HIWORD(DWORD_PTR v) {
-    return WORD((v >> 16) & 0xFFFF);
+    return static_cast<WORD>((v >> 16) & 0xFFFF);
 }
 constexpr BYTE LOBYTE(DWORD_PTR v) {
-    return BYTE(v & 0xFF);
+    return static_cast<BYTE>(v & 0xFF);
 }
 constexpr DWORD MAKELONG(WORD lo, WORD hi) {
-    return DWORD(lo) | (DWORD(hi) << 16);
+    return static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16);
 }
 constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) {
     return MAKELONG(lo, hi);
 }
 constexpr LPARAM MAKELPARAM(WORD lo, WORD hi) {
-    return LPARAM(MAKELONG(lo, hi));
+    return static_cast<LPARAM>(MAKELONG(lo, hi));
 }
 constexpr int GET_X_LPARAM(LPARAM lp) {
-    return SHORT(LOWORD(DWORD_PTR(lp)));
+    return static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lp)));
 }
 constexpr int GET_Y_LPARAM(LPARAM lp) {
-    return SHORT(HIWORD(DWORD_PTR(lp)));
+    return static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lp)));
 }
 
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
-    return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16);
+    return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) |
+           (static_cast<COLORREF>(b) << 16);
 }
 constexpr BYTE GetRValue(COLORREF c) {
-    return BYTE(c & 0xFF);
+    return static_cast<BYTE>(c & 0xFF);
 }
 constexpr BYTE GetGValue(COLORREF c) {
-    return BYTE((c >> 8) & 0xFF);
+    return static_cast<BYTE>((c >> 8) & 0xFF);
 }
 constexpr BYTE GetBValue(COLORREF c) {
-    return BYTE((c >> 16) & 0xFF);
+    return static_cast<BYTE>((c >> 16) & 0xFF);
 }
 
-#define MAKEINTRESOURCE(i) (reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(WORD(i))))
+#define MAKEINTRESOURCE(i) (reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))
 #define IS_INTRESOURCE(p) ((reinterpret_cast<ULONG_PTR>(p) >> 16) == 0)
 
 constexpr int MAX_PATH = 260;

@@ -6,8 +6,6 @@
 #include "mfc/AfxMessageBox.h"
 #include "mfc/AfxMsgMap.h"
 #include "mfc/CBrush.h"
-#include "mfc/CButton.h"
-#include "mfc/CClientDC.h"
 #include "mfc/CCmdTarget.h"
 #include "mfc/CComboBox.h"
 #include "mfc/CDC.h"

@@ -4,8 +4,9 @@
 #include "mfc/CWinApp.h"
 
 int AfxMessageBox(LPCTSTR text, UINT type, UINT) {
-    if ((type & MB_ICONMASK) == 0)
+    if ((type & MB_ICONMASK) == 0) {
         type |= MB_ICONEXCLAMATION;
+    }
     type |= MB_SETFOREGROUND;
     HWND owner = ::GetActiveWindow();
     // No wait cursor while the user has to read the box.

@@ -67,12 +67,15 @@ BOOL DispatchMessageMap(CCmdTarget* target, const AFX_MSGMAP* map, UINT message,
 
 // WM_COMMAND from a control (or a menu/accelerator with code 0): void fn().
 #define ON_CONTROL(code, id, fn)                                                                   \
-    { WM_COMMAND, UINT(code), UINT(id), UINT(id), AFX_MSG_CALL(_this->fn(); return TRUE;) }        \
+    {                                                                                              \
+        WM_COMMAND, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id),         \
+            AFX_MSG_CALL(_this->fn(); return TRUE;)                                                \
+    }                                                                                              \
     ,
 #define ON_CONTROL_RANGE(code, first, last, fn)                                                    \
     {                                                                                              \
-        WM_COMMAND, UINT(code), UINT(first), UINT(last),                                           \
-            AFX_MSG_CALL(_this->fn(UINT(LOWORD(_wParam))); return TRUE;)                           \
+        WM_COMMAND, static_cast<UINT>(code), static_cast<UINT>(first), static_cast<UINT>(last),    \
+            AFX_MSG_CALL(_this->fn(static_cast<UINT>(LOWORD(_wParam))); return TRUE;)              \
     }                                                                                              \
     ,
 #define ON_COMMAND(id, fn) ON_CONTROL(0, id, fn)
@@ -88,14 +91,14 @@ BOOL DispatchMessageMap(CCmdTarget* target, const AFX_MSGMAP* map, UINT message,
 // WM_NOTIFY from a child: void fn(NMHDR*, LRESULT*).
 #define ON_NOTIFY(code, id, fn)                                                                    \
     {                                                                                              \
-        WM_NOTIFY, UINT(code), UINT(id), UINT(id),                                                 \
+        WM_NOTIFY, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id),          \
             AFX_MSG_CALL(_this->fn(reinterpret_cast<NMHDR*>(_lParam), _result); return TRUE;)      \
     }                                                                                              \
     ,
 #define ON_NOTIFY_RANGE(code, first, last, fn)                                                     \
     {                                                                                              \
-        WM_NOTIFY, UINT(code), UINT(first), UINT(last),                                            \
-            AFX_MSG_CALL(_this->fn(UINT(reinterpret_cast<NMHDR*>(_lParam)->idFrom),                \
+        WM_NOTIFY, static_cast<UINT>(code), static_cast<UINT>(first), static_cast<UINT>(last),     \
+            AFX_MSG_CALL(_this->fn(static_cast<UINT>(reinterpret_cast<NMHDR*>(_lParam)->idFrom),   \
                                    reinterpret_cast<NMHDR*>(_lParam), _result);                    \
                          return TRUE;)                                                             \
     }                                                                                              \
@@ -105,27 +108,36 @@ BOOL DispatchMessageMap(CCmdTarget* target, const AFX_MSGMAP* map, UINT message,
 // void fn(NMHDR*, LRESULT*); the _EX form returns BOOL, FALSE passing it on to the parent.
 #define ON_NOTIFY_REFLECT(code, fn)                                                                \
     {                                                                                              \
-        WM_REFLECT_BASE + WM_NOTIFY, UINT(code), 0, 0,                                             \
+        WM_REFLECT_BASE + WM_NOTIFY, static_cast<UINT>(code), 0, 0,                                \
             AFX_MSG_CALL(_this->fn(reinterpret_cast<NMHDR*>(_lParam), _result); return TRUE;)      \
     }                                                                                              \
     ,
 #define ON_NOTIFY_REFLECT_EX(code, fn)                                                             \
     {                                                                                              \
-        WM_REFLECT_BASE + WM_NOTIFY, UINT(code), 0, 0,                                             \
+        WM_REFLECT_BASE + WM_NOTIFY, static_cast<UINT>(code), 0, 0,                                \
             AFX_MSG_CALL(return _this->fn(reinterpret_cast<NMHDR*>(_lParam), _result);)            \
     }                                                                                              \
     ,
 // void fn(); the _EX form returns BOOL.
 #define ON_CONTROL_REFLECT(code, fn)                                                               \
-    { WM_REFLECT_BASE + WM_COMMAND, UINT(code), 0, 0, AFX_MSG_CALL(_this->fn(); return TRUE;) }    \
+    {                                                                                              \
+        WM_REFLECT_BASE + WM_COMMAND, static_cast<UINT>(code), 0, 0,                               \
+            AFX_MSG_CALL(_this->fn(); return TRUE;)                                                \
+    }                                                                                              \
     ,
 #define ON_CONTROL_REFLECT_EX(code, fn)                                                            \
-    { WM_REFLECT_BASE + WM_COMMAND, UINT(code), 0, 0, AFX_MSG_CALL(return _this->fn();) }          \
+    {                                                                                              \
+        WM_REFLECT_BASE + WM_COMMAND, static_cast<UINT>(code), 0, 0,                               \
+            AFX_MSG_CALL(return _this->fn();)                                                      \
+    }                                                                                              \
     ,
 
 // Any message: LRESULT fn(WPARAM, LPARAM).
 #define ON_MESSAGE(message, fn)                                                                    \
-    { UINT(message), 0, 0, 0, AFX_MSG_CALL(*_result = _this->fn(_wParam, _lParam); return TRUE;) } \
+    {                                                                                              \
+        static_cast<UINT>(message), 0, 0, 0,                                                       \
+            AFX_MSG_CALL(*_result = _this->fn(_wParam, _lParam); return TRUE;)                     \
+    }                                                                                              \
     ,
 
 // Window messages with cracked arguments.
@@ -157,8 +169,9 @@ BOOL DispatchMessageMap(CCmdTarget* target, const AFX_MSGMAP* map, UINT message,
 #define ON_WM_SIZE()                                                                               \
     {                                                                                              \
         WM_SIZE, 0, 0, 0,                                                                          \
-            AFX_MSG_CALL(_this->OnSize(UINT(_wParam), LOWORD(DWORD_PTR(_lParam)),                  \
-                                       HIWORD(DWORD_PTR(_lParam)));                                \
+            AFX_MSG_CALL(_this->OnSize(static_cast<UINT>(_wParam),                                 \
+                                       LOWORD(static_cast<DWORD_PTR>(_lParam)),                    \
+                                       HIWORD(static_cast<DWORD_PTR>(_lParam)));                   \
                          return TRUE;)                                                             \
     }                                                                                              \
     ,
@@ -175,9 +188,9 @@ BOOL DispatchMessageMap(CCmdTarget* target, const AFX_MSGMAP* map, UINT message,
 #define ON_WM_ACTIVATE()                                                                           \
     {                                                                                              \
         WM_ACTIVATE, 0, 0, 0,                                                                      \
-            AFX_MSG_CALL(_this->OnActivate(UINT(LOWORD(_wParam)),                                  \
+            AFX_MSG_CALL(_this->OnActivate(static_cast<UINT>(LOWORD(_wParam)),                     \
                                            CWnd::FromHandle(reinterpret_cast<HWND>(_lParam)),      \
-                                           BOOL(HIWORD(_wParam)));                                 \
+                                           static_cast<BOOL>(HIWORD(_wParam)));                    \
                          return TRUE;)                                                             \
     }                                                                                              \
     ,
@@ -185,18 +198,18 @@ BOOL DispatchMessageMap(CCmdTarget* target, const AFX_MSGMAP* map, UINT message,
 #define ON_WM_SETTINGCHANGE()                                                                      \
     {                                                                                              \
         WM_SETTINGCHANGE, 0, 0, 0,                                                                 \
-            AFX_MSG_CALL(                                                                          \
-                _this->OnSettingChange(UINT(_wParam), reinterpret_cast<LPCTSTR>(_lParam));         \
-                return TRUE;)                                                                      \
+            AFX_MSG_CALL(_this->OnSettingChange(static_cast<UINT>(_wParam),                        \
+                                                reinterpret_cast<LPCTSTR>(_lParam));               \
+                         return TRUE;)                                                             \
     }                                                                                              \
     ,
 // void OnLButtonDown/Up/DblClk(UINT flags, CPoint point).
 #define AFX_ON_MOUSE(message, fn)                                                                  \
     {                                                                                              \
         message, 0, 0, 0,                                                                          \
-            AFX_MSG_CALL(                                                                          \
-                _this->fn(UINT(_wParam), CPoint(GET_X_LPARAM(_lParam), GET_Y_LPARAM(_lParam)));    \
-                return TRUE;)                                                                      \
+            AFX_MSG_CALL(_this->fn(static_cast<UINT>(_wParam),                                     \
+                                   CPoint(GET_X_LPARAM(_lParam), GET_Y_LPARAM(_lParam)));          \
+                         return TRUE;)                                                             \
     }                                                                                              \
     ,
 #define ON_WM_LBUTTONDOWN() AFX_ON_MOUSE(WM_LBUTTONDOWN, OnLButtonDown)
@@ -204,5 +217,8 @@ BOOL DispatchMessageMap(CCmdTarget* target, const AFX_MSGMAP* map, UINT message,
 #define ON_WM_LBUTTONDBLCLK() AFX_ON_MOUSE(WM_LBUTTONDBLCLK, OnLButtonDblClk)
 // void OnTimer(UINT_PTR id).
 #define ON_WM_TIMER()                                                                              \
-    { WM_TIMER, 0, 0, 0, AFX_MSG_CALL(_this->OnTimer(UINT_PTR(_wParam)); return TRUE;) }           \
+    {                                                                                              \
+        WM_TIMER, 0, 0, 0,                                                                         \
+            AFX_MSG_CALL(_this->OnTimer(static_cast<UINT_PTR>(_wParam)); return TRUE;)             \
+    }                                                                                              \
     ,

@@ -12,16 +12,19 @@ namespace ce {
 template <class T, class H> class TemporaryWrappers {
   public:
     ~TemporaryWrappers() {
-        for (auto& entry : m_map)
+        for (auto& entry : m_map) {
             entry.second->Detach();
+        }
     }
 
     template <class Attach> T* Get(H handle, Attach attach) {
         auto it = m_map.find(handle);
-        if (it != m_map.end())
+        if (it != m_map.end()) {
             return it->second.get();
-        if (m_map.size() >= kLimit)
+        }
+        if (m_map.size() >= kLimit) {
             Trim();
+        }
         auto wrapper = std::make_unique<T>();
         attach(*wrapper, handle);
         T* result = wrapper.get();

@@ -6,16 +6,20 @@
 
 int AfxWinMain(int argc, char** argv) {
     CWinApp* app = AfxGetApp();
-    if (app == NULL || !AfxWinInit(app, argc, argv))
+    if (app == NULL || !AfxWinInit(app, argc, argv)) {
         return -1;
+    }
     auto instance =
         std::make_unique<ce::SingleInstance>(ce::SingleInstance::NameOfThisExecutable());
-    if (!instance->Claim())
+    if (!instance->Claim()) {
         return -1;
+    }
     app->m_pInstance = std::move(instance);
-    if (app->InitInstance())
+    if (app->InitInstance()) {
         return app->Run();
-    if (app->m_pMainWnd != NULL && app->m_pMainWnd->m_hWnd != NULL)
+    }
+    if (app->m_pMainWnd != NULL && app->m_pMainWnd->m_hWnd != NULL) {
         app->m_pMainWnd->DestroyWindow();
+    }
     return app->ExitInstance();
 }

@@ -8,20 +8,16 @@ CBrush::CBrush(COLORREF color) {
 }
 
 BOOL CBrush::CreateSolidBrush(COLORREF color) {
-    if (m_hObject != NULL)
+    if (m_hObject != NULL) {
         return FALSE;
+    }
     return Attach(::CreateSolidBrush(color));
-}
-
-BOOL CBrush::CreateSysColorBrush(int index) {
-    if (m_hObject != NULL)
-        return FALSE;
-    return Attach(::CreateSolidBrush(::GetSysColor(index)));
 }
 
 CBrush* CBrush::FromHandle(HBRUSH brush) {
     static ce::TemporaryWrappers<CBrush, HGDIOBJ> wrappers;
-    if (brush == NULL)
+    if (brush == NULL) {
         return NULL;
+    }
     return wrappers.Get(brush, [](CBrush& w, HGDIOBJ h) { w.m_hObject = h; });
 }

@@ -10,6 +10,5 @@ class CBrush : public CGdiObject {
 
     operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }
     BOOL CreateSolidBrush(COLORREF color);
-    BOOL CreateSysColorBrush(int index);
     static CBrush* FromHandle(HBRUSH brush);
 };

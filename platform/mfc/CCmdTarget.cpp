@@ -18,10 +18,11 @@ const AFX_MSGMAP* CCmdTarget::GetMessageMap() const {
 namespace {
 
 void WaitCursor(int code) {
-    if (CWinApp* app = AfxGetApp())
+    if (CWinApp* app = AfxGetApp()) {
         app->DoWaitCursor(code);
-    else
+    } else {
         ce::DoWaitCursor(code);
+    }
 }
 
 int g_waitCount = 0;
@@ -34,9 +35,6 @@ void CCmdTarget::BeginWaitCursor() {
 void CCmdTarget::EndWaitCursor() {
     WaitCursor(-1);
 }
-void CCmdTarget::RestoreWaitCursor() {
-    WaitCursor(0);
-}
 
 namespace ce {
 
@@ -44,12 +42,14 @@ BOOL DispatchMessageMap(CCmdTarget* target, const AFX_MSGMAP* map, UINT message,
                         WPARAM wParam, LPARAM lParam, LRESULT* result) {
     for (; map != nullptr; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
         for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->pfn != nullptr; ++e) {
-            if (e->nMessage != message || e->nCode != code || id < e->nID || id > e->nLastID)
+            if (e->nMessage != message || e->nCode != code || id < e->nID || id > e->nLastID) {
                 continue;
+            }
             LRESULT r = 0;
             if (e->pfn(target, wParam, lParam, &r)) {
-                if (result)
+                if (result) {
                     *result = r;
+                }
                 return TRUE;
             }
         }
@@ -59,11 +59,13 @@ BOOL DispatchMessageMap(CCmdTarget* target, const AFX_MSGMAP* map, UINT message,
 
 void DoWaitCursor(int code) {
     if (code > 0) {
-        if (g_waitCount++ == 0)
+        if (g_waitCount++ == 0) {
             Driver().SetCursor(CursorKind::Wait);
+        }
     } else if (code < 0) {
-        if (g_waitCount > 0 && --g_waitCount == 0)
+        if (g_waitCount > 0 && --g_waitCount == 0) {
             Driver().SetCursor(CursorKind::Arrow);
+        }
     } else {
         Driver().SetCursor(g_waitCount > 0 ? CursorKind::Wait : CursorKind::Arrow);
     }

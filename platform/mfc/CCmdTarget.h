@@ -12,8 +12,6 @@ class CCmdTarget : public CObject {
     // The wait cursor shows while the count of Begin calls not yet ended is positive.
     void BeginWaitCursor();
     void EndWaitCursor();
-    // Shows the wait cursor again if the count is positive (after something changed it).
-    void RestoreWaitCursor();
 
   protected:
     static const AFX_MSGMAP* GetThisMessageMap();

@@ -8,19 +8,10 @@ class CComboBox : public CWnd {
     CComboBox() = default;
 
     int GetCount() const;
-    int GetCurSel() const;
-    int SetCurSel(int index);
     int GetLBTextLen(int index) const;
     int GetLBText(int index, LPTSTR buffer) const;
     void GetLBText(int index, CString& text) const;
     int AddString(LPCTSTR text);
     int InsertString(int index, LPCTSTR text);
     int DeleteString(UINT index);
-    void ResetContent();
-    int FindStringExact(int startAfter, LPCTSTR text) const;
-    BOOL LimitText(int maxChars);
-    void ShowDropDown(BOOL show = TRUE);
-    BOOL GetDroppedState() const;
-    DWORD GetEditSel() const;
-    BOOL SetEditSel(int start, int end);
 };

@@ -25,40 +25,48 @@ HWND CDialog::FindOwner() const {
     HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : NULL;
     if (owner == NULL) {
         CWnd* main = AfxGetMainWnd();
-        if (main != NULL && main != this && main->m_hWnd != NULL && ::IsWindow(main->m_hWnd))
+        if (main != NULL && main != this && main->m_hWnd != NULL && ::IsWindow(main->m_hWnd)) {
             owner = main->m_hWnd;
+        }
     }
-    while (owner != NULL && (::GetWindowLongW(owner, GWL_STYLE) & WS_CHILD) != 0)
+    while (owner != NULL && (::GetWindowLongW(owner, GWL_STYLE) & WS_CHILD) != 0) {
         owner = ::GetParent(owner);
+    }
     return owner;
 }
 
 INT_PTR CDialog::DoModal() {
-    if (m_hWnd != NULL)
+    if (m_hWnd != NULL) {
         return -1;
-    const DLGTEMPLATE_DATA* dialogTemplate = ce::FindDialogResource(int(m_nIDTemplate));
-    if (dialogTemplate == nullptr)
+    }
+    const DLGTEMPLATE_DATA* dialogTemplate =
+        ce::FindDialogResource(static_cast<int>(m_nIDTemplate));
+    if (dialogTemplate == nullptr) {
         return -1;
+    }
     HWND owner = FindOwner();
     ExpectWindow();
     INT_PTR result = ::DialogBoxIndirectParamW(AfxGetResourceHandle(), dialogTemplate, owner,
                                                AfxDlgProc, reinterpret_cast<LPARAM>(this));
     CancelExpectedWindow(this);
     DestroyMenuBar();
-    if (m_hWnd != NULL && !::IsWindow(m_hWnd))
+    if (m_hWnd != NULL && !::IsWindow(m_hWnd)) {
         Detach();
+    }
     return result;
 }
 
 INT_PTR CALLBACK AfxDlgProc(HWND hwnd, UINT message, WPARAM, LPARAM lParam) {
-    if (message != WM_INITDIALOG)
+    if (message != WM_INITDIALOG) {
         return FALSE;
+    }
     CDialog* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hwnd));
     if (dialog == nullptr) {
         // The window was made without the create hook: take it over now.
         dialog = reinterpret_cast<CDialog*>(lParam);
-        if (dialog == nullptr || dialog->m_hWnd != NULL)
+        if (dialog == nullptr || dialog->m_hWnd != NULL) {
             return TRUE;
+        }
         dialog->TakeOver(hwnd);
     }
     return dialog->HandleInitDialog();
@@ -76,30 +84,35 @@ INT_PTR CDialog::HandleInitDialog() {
         menuBar.hwndParent = m_hWnd;
         menuBar.dwFlags = SHCMBF_EMPTYBAR;
         menuBar.hInstRes = AfxGetResourceHandle();
-        if (SHCreateMenuBar(&menuBar))
+        if (SHCreateMenuBar(&menuBar)) {
             m_hWndMenuBar = menuBar.hwndMB;
+        }
     }
     RECT before{};
     ::GetWindowRect(m_hWnd, &before);
     BOOL result = OnInitDialog();
-    if (m_hWnd == NULL)
+    if (m_hWnd == NULL) {
         return result;
+    }
     if (!m_bFullScreen) {
         RECT after{};
         ::GetWindowRect(m_hWnd, &after);
-        if (::EqualRect(&before, &after))
+        if (::EqualRect(&before, &after)) {
             CenterWindow();
+        }
     }
-    if (CWinApp* app = AfxGetApp(); app != NULL && app->m_pMainWnd == this)
+    if (CWinApp* app = AfxGetApp(); app != NULL && app->m_pMainWnd == this) {
         app->OnMainWindowReady();
+    }
     return result;
 }
 
 void CDialog::DestroyMenuBar() {
     HWND menuBar = m_hWndMenuBar;
     m_hWndMenuBar = NULL;
-    if (menuBar != NULL && ::IsWindow(menuBar))
+    if (menuBar != NULL && ::IsWindow(menuBar)) {
         SHDestroyMenuBar(menuBar);
+    }
 }
 
 BOOL CDialog::OnInitDialog() {
@@ -115,8 +128,9 @@ BOOL CDialog::OnInitDialog() {
 }
 
 void CDialog::OnOK() {
-    if (!UpdateData(TRUE))
+    if (!UpdateData(TRUE)) {
         return;
+    }
     EndDialog(IDOK);
 }
 
@@ -125,13 +139,15 @@ void CDialog::OnCancel() {
 }
 
 void CDialog::EndDialog(int result) {
-    if (m_hWnd != NULL)
+    if (m_hWnd != NULL) {
         ::EndDialog(m_hWnd, result);
+    }
 }
 
 BOOL CDialog::UpdateData(BOOL saveAndValidate) {
-    if (m_hWnd == NULL)
+    if (m_hWnd == NULL) {
         return FALSE;
+    }
     CDataExchange exchange(this, saveAndValidate);
     DoDataExchange(&exchange);
     return TRUE;

@@ -3,18 +3,16 @@
 #include "mfc/AfxTemporary.h"
 
 BOOL CFont::CreateFontIndirectW(const LOGFONTW* lf) {
-    if (lf == NULL || m_hObject != NULL)
+    if (lf == NULL || m_hObject != NULL) {
         return FALSE;
+    }
     return Attach(::CreateFontIndirectW(lf));
-}
-
-int CFont::GetLogFont(LOGFONTW* lf) const {
-    return ::GetObjectW(m_hObject, sizeof(*lf), lf);
 }
 
 CFont* CFont::FromHandle(HFONT font) {
     static ce::TemporaryWrappers<CFont, HGDIOBJ> wrappers;
-    if (font == NULL)
+    if (font == NULL) {
         return NULL;
+    }
     return wrappers.Get(font, [](CFont& w, HGDIOBJ h) { w.m_hObject = h; });
 }

@@ -9,6 +9,5 @@ class CFont : public CGdiObject {
 
     operator HFONT() const { return static_cast<HFONT>(m_hObject); }
     BOOL CreateFontIndirectW(const LOGFONTW* lf);
-    int GetLogFont(LOGFONTW* lf) const;
     static CFont* FromHandle(HFONT font);
 };

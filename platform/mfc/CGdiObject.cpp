@@ -1,14 +1,13 @@
 #include "mfc/CGdiObject.h"
 
-#include "mfc/AfxTemporary.h"
-
 CGdiObject::~CGdiObject() {
     DeleteObject();
 }
 
 BOOL CGdiObject::Attach(HGDIOBJ object) {
-    if (object == NULL || m_hObject != NULL)
+    if (object == NULL || m_hObject != NULL) {
         return FALSE;
+    }
     m_hObject = object;
     return TRUE;
 }
@@ -20,18 +19,8 @@ HGDIOBJ CGdiObject::Detach() {
 }
 
 BOOL CGdiObject::DeleteObject() {
-    if (m_hObject == NULL)
+    if (m_hObject == NULL) {
         return FALSE;
+    }
     return ::DeleteObject(Detach());
-}
-
-int CGdiObject::GetObjectW(int size, LPVOID buffer) const {
-    return ::GetObjectW(m_hObject, size, buffer);
-}
-
-CGdiObject* CGdiObject::FromHandle(HGDIOBJ object) {
-    static ce::TemporaryWrappers<CGdiObject, HGDIOBJ> wrappers;
-    if (object == NULL)
-        return NULL;
-    return wrappers.Get(object, [](CGdiObject& w, HGDIOBJ h) { w.m_hObject = h; });
 }

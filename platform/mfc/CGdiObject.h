@@ -12,12 +12,7 @@ class CGdiObject : public CObject {
     HGDIOBJ m_hObject = NULL;
 
     operator HGDIOBJ() const { return m_hObject; }
-    HGDIOBJ GetSafeHandle() const { return m_hObject; }
     BOOL Attach(HGDIOBJ object);
     HGDIOBJ Detach();
     BOOL DeleteObject();
-    int GetObjectW(int size, LPVOID buffer) const;
-
-    // A temporary wrapper that does not own the object; valid while the calling handler runs.
-    static CGdiObject* FromHandle(HGDIOBJ object);
 };

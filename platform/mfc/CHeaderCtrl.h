@@ -10,10 +10,4 @@ class CHeaderCtrl : public CWnd {
 
     int GetItemCount() const;
     BOOL GetItem(int index, HDITEM* item) const;
-    BOOL SetItem(int index, HDITEM* item);
-    int InsertItem(int index, HDITEM* item);
-    BOOL DeleteItem(int index);
-    BOOL GetItemRect(int index, LPRECT rect) const;
-    int OrderToIndex(int order) const;
-    BOOL GetOrderArray(int* array, int count) const;
 };

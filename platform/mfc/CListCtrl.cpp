@@ -15,7 +15,7 @@ LPARAM Ptr(const void* p) {
 CListCtrl::~CListCtrl() = default;
 
 int CListCtrl::InsertItem(const LVITEM* item) {
-    return int(::SendMessageW(m_hWnd, LVM_INSERTITEMW, 0, Ptr(item)));
+    return static_cast<int>(::SendMessageW(m_hWnd, LVM_INSERTITEMW, 0, Ptr(item)));
 }
 
 int CListCtrl::InsertItem(UINT mask, int index, LPCTSTR text, UINT state, UINT stateMask, int image,
@@ -35,49 +35,28 @@ int CListCtrl::InsertItem(int index, LPCTSTR text) {
     return InsertItem(LVIF_TEXT, index, text, 0, 0, 0, 0);
 }
 
-int CListCtrl::InsertItem(int index, LPCTSTR text, int image) {
-    return InsertItem(LVIF_TEXT | LVIF_IMAGE, index, text, 0, 0, image, 0);
-}
-
-BOOL CListCtrl::DeleteItem(int index) {
-    return BOOL(::SendMessageW(m_hWnd, LVM_DELETEITEM, WPARAM(index), 0));
-}
-
 BOOL CListCtrl::DeleteAllItems() {
-    return BOOL(::SendMessageW(m_hWnd, LVM_DELETEALLITEMS, 0, 0));
+    return static_cast<BOOL>(::SendMessageW(m_hWnd, LVM_DELETEALLITEMS, 0, 0));
 }
 
 int CListCtrl::GetItemCount() const {
-    return int(::SendMessageW(m_hWnd, LVM_GETITEMCOUNT, 0, 0));
+    return static_cast<int>(::SendMessageW(m_hWnd, LVM_GETITEMCOUNT, 0, 0));
 }
 
 BOOL CListCtrl::GetItem(LVITEM* item) const {
-    return BOOL(::SendMessageW(m_hWnd, LVM_GETITEMW, 0, Ptr(item)));
+    return static_cast<BOOL>(::SendMessageW(m_hWnd, LVM_GETITEMW, 0, Ptr(item)));
 }
 
 BOOL CListCtrl::SetItem(const LVITEM* item) {
-    return BOOL(::SendMessageW(m_hWnd, LVM_SETITEMW, 0, Ptr(item)));
-}
-
-BOOL CListCtrl::SetItem(int index, int subItem, UINT mask, LPCTSTR text, int image, UINT state,
-                        UINT stateMask, LPARAM lParam) {
-    LVITEM item{};
-    item.mask = mask;
-    item.iItem = index;
-    item.iSubItem = subItem;
-    item.state = state;
-    item.stateMask = stateMask;
-    item.pszText = const_cast<LPTSTR>(text);
-    item.iImage = image;
-    item.lParam = lParam;
-    return SetItem(&item);
+    return static_cast<BOOL>(::SendMessageW(m_hWnd, LVM_SETITEMW, 0, Ptr(item)));
 }
 
 BOOL CListCtrl::SetItemText(int index, int subItem, LPCTSTR text) {
     LVITEM item{};
     item.iSubItem = subItem;
     item.pszText = const_cast<LPTSTR>(text);
-    return BOOL(::SendMessageW(m_hWnd, LVM_SETITEMTEXTW, WPARAM(index), Ptr(&item)));
+    return static_cast<BOOL>(
+        ::SendMessageW(m_hWnd, LVM_SETITEMTEXTW, static_cast<WPARAM>(index), Ptr(&item)));
 }
 
 CString CListCtrl::GetItemText(int index, int subItem) const {
@@ -85,20 +64,24 @@ CString CListCtrl::GetItemText(int index, int subItem) const {
     TCHAR first[256];
     LVITEM item{};
     item.iSubItem = subItem;
-    item.cchTextMax = int(std::size(first));
+    item.cchTextMax = static_cast<int>(std::size(first));
     item.pszText = first;
-    int copied = int(::SendMessageW(m_hWnd, LVM_GETITEMTEXTW, WPARAM(index), Ptr(&item)));
-    if (copied < int(std::size(first)) - 1)
+    int copied = static_cast<int>(
+        ::SendMessageW(m_hWnd, LVM_GETITEMTEXTW, static_cast<WPARAM>(index), Ptr(&item)));
+    if (copied < int(std::size(first)) - 1) {
         return CString(first, copied < 0 ? 0 : copied);
+    }
     CString text;
     for (int size = 512;; size *= 2) {
         item = LVITEM{};
         item.iSubItem = subItem;
         item.cchTextMax = size;
         item.pszText = text.GetBuffer(size - 1);
-        copied = int(::SendMessageW(m_hWnd, LVM_GETITEMTEXTW, WPARAM(index), Ptr(&item)));
-        if (copied < 0)
+        copied = static_cast<int>(
+            ::SendMessageW(m_hWnd, LVM_GETITEMTEXTW, static_cast<WPARAM>(index), Ptr(&item)));
+        if (copied < 0) {
             copied = 0;
+        }
         if (copied < size - 1 || size >= (1 << 24)) {
             text.ReleaseBuffer(copied > size - 1 ? size - 1 : copied);
             return text;
@@ -107,95 +90,72 @@ CString CListCtrl::GetItemText(int index, int subItem) const {
 }
 
 int CListCtrl::GetItemText(int index, int subItem, LPTSTR buffer, int length) const {
-    if (buffer == NULL || length <= 0)
+    if (buffer == NULL || length <= 0) {
         return 0;
+    }
     LVITEM item{};
     item.iSubItem = subItem;
     item.cchTextMax = length;
     item.pszText = buffer;
-    return int(::SendMessageW(m_hWnd, LVM_GETITEMTEXTW, WPARAM(index), Ptr(&item)));
+    return static_cast<int>(
+        ::SendMessageW(m_hWnd, LVM_GETITEMTEXTW, static_cast<WPARAM>(index), Ptr(&item)));
 }
 
 DWORD_PTR CListCtrl::GetItemData(int index) const {
     LVITEM item{};
     item.mask = LVIF_PARAM;
     item.iItem = index;
-    if (!GetItem(&item))
+    if (!GetItem(&item)) {
         return 0;
-    return DWORD_PTR(item.lParam);
+    }
+    return static_cast<DWORD_PTR>(item.lParam);
 }
 
 BOOL CListCtrl::SetItemData(int index, DWORD_PTR data) {
     LVITEM item{};
     item.mask = LVIF_PARAM;
     item.iItem = index;
-    item.lParam = LPARAM(data);
+    item.lParam = static_cast<LPARAM>(data);
     return SetItem(&item);
 }
 
 UINT CListCtrl::GetItemState(int index, UINT mask) const {
-    return UINT(::SendMessageW(m_hWnd, LVM_GETITEMSTATE, WPARAM(index), LPARAM(mask)));
+    return static_cast<UINT>(::SendMessageW(m_hWnd, LVM_GETITEMSTATE, static_cast<WPARAM>(index),
+                                            static_cast<LPARAM>(mask)));
 }
 
 BOOL CListCtrl::SetItemState(int index, UINT state, UINT mask) {
     LVITEM item{};
     item.state = state;
     item.stateMask = mask;
-    return BOOL(::SendMessageW(m_hWnd, LVM_SETITEMSTATE, WPARAM(index), Ptr(&item)));
+    return static_cast<BOOL>(
+        ::SendMessageW(m_hWnd, LVM_SETITEMSTATE, static_cast<WPARAM>(index), Ptr(&item)));
 }
 
 int CListCtrl::GetNextItem(int start, UINT flags) const {
-    return int(::SendMessageW(m_hWnd, LVM_GETNEXTITEM, WPARAM(start), MAKELPARAM(WORD(flags), 0)));
-}
-
-UINT CListCtrl::GetSelectedCount() const {
-    return UINT(::SendMessageW(m_hWnd, LVM_GETSELECTEDCOUNT, 0, 0));
-}
-
-int CListCtrl::GetTopIndex() const {
-    return int(::SendMessageW(m_hWnd, LVM_GETTOPINDEX, 0, 0));
-}
-
-int CListCtrl::GetCountPerPage() const {
-    return int(::SendMessageW(m_hWnd, LVM_GETCOUNTPERPAGE, 0, 0));
-}
-
-BOOL CListCtrl::EnsureVisible(int index, BOOL partialOK) {
-    return BOOL(::SendMessageW(m_hWnd, LVM_ENSUREVISIBLE, WPARAM(index), partialOK));
-}
-
-BOOL CListCtrl::RedrawItems(int first, int last) {
-    return BOOL(::SendMessageW(m_hWnd, LVM_REDRAWITEMS, WPARAM(first), LPARAM(last)));
-}
-
-int CListCtrl::HitTest(LVHITTESTINFO* info) const {
-    return int(::SendMessageW(m_hWnd, LVM_HITTEST, 0, Ptr(info)));
-}
-
-int CListCtrl::HitTest(POINT point, UINT* flags) const {
-    LVHITTESTINFO info{};
-    info.pt = point;
-    int index = HitTest(&info);
-    if (flags != NULL)
-        *flags = info.flags;
-    return index;
+    return static_cast<int>(::SendMessageW(m_hWnd, LVM_GETNEXTITEM, static_cast<WPARAM>(start),
+                                           MAKELPARAM(static_cast<WORD>(flags), 0)));
 }
 
 BOOL CListCtrl::GetItemRect(int index, LPRECT rect, UINT code) const {
-    if (rect == NULL)
+    if (rect == NULL) {
         return FALSE;
-    rect->left = LONG(code);
-    return BOOL(::SendMessageW(m_hWnd, LVM_GETITEMRECT, WPARAM(index), Ptr(rect)));
+    }
+    rect->left = static_cast<LONG>(code);
+    return static_cast<BOOL>(
+        ::SendMessageW(m_hWnd, LVM_GETITEMRECT, static_cast<WPARAM>(index), Ptr(rect)));
 }
 
 BOOL CListCtrl::GetSubItemRect(int index, int subItem, int area, RECT& rect) const {
     rect.top = subItem;
     rect.left = area;
-    return BOOL(::SendMessageW(m_hWnd, LVM_GETSUBITEMRECT, WPARAM(index), Ptr(&rect)));
+    return static_cast<BOOL>(
+        ::SendMessageW(m_hWnd, LVM_GETSUBITEMRECT, static_cast<WPARAM>(index), Ptr(&rect)));
 }
 
 int CListCtrl::InsertColumn(int index, const LVCOLUMN* column) {
-    return int(::SendMessageW(m_hWnd, LVM_INSERTCOLUMNW, WPARAM(index), Ptr(column)));
+    return static_cast<int>(
+        ::SendMessageW(m_hWnd, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index), Ptr(column)));
 }
 
 int CListCtrl::InsertColumn(int index, LPCTSTR heading, int format, int width, int subItem) {
@@ -214,25 +174,14 @@ int CListCtrl::InsertColumn(int index, LPCTSTR heading, int format, int width, i
     return InsertColumn(index, &column);
 }
 
-BOOL CListCtrl::DeleteColumn(int index) {
-    return BOOL(::SendMessageW(m_hWnd, LVM_DELETECOLUMN, WPARAM(index), 0));
-}
-
 BOOL CListCtrl::GetColumn(int index, LVCOLUMN* column) const {
-    return BOOL(::SendMessageW(m_hWnd, LVM_GETCOLUMNW, WPARAM(index), Ptr(column)));
-}
-
-BOOL CListCtrl::SetColumn(int index, const LVCOLUMN* column) {
-    return BOOL(::SendMessageW(m_hWnd, LVM_SETCOLUMNW, WPARAM(index), Ptr(column)));
-}
-
-int CListCtrl::GetColumnWidth(int index) const {
-    return int(::SendMessageW(m_hWnd, LVM_GETCOLUMNWIDTH, WPARAM(index), 0));
+    return static_cast<BOOL>(
+        ::SendMessageW(m_hWnd, LVM_GETCOLUMNW, static_cast<WPARAM>(index), Ptr(column)));
 }
 
 BOOL CListCtrl::SetColumnWidth(int index, int width) {
-    return BOOL(
-        ::SendMessageW(m_hWnd, LVM_SETCOLUMNWIDTH, WPARAM(index), MAKELPARAM(WORD(width), 0)));
+    return static_cast<BOOL>(::SendMessageW(m_hWnd, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(index),
+                                            MAKELPARAM(static_cast<WORD>(width), 0)));
 }
 
 CHeaderCtrl* CListCtrl::GetHeaderCtrl() const {
@@ -241,33 +190,27 @@ CHeaderCtrl* CListCtrl::GetHeaderCtrl() const {
 }
 
 DWORD CListCtrl::SetExtendedStyle(DWORD exStyle) {
-    return DWORD(::SendMessageW(m_hWnd, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LPARAM(exStyle)));
+    return static_cast<DWORD>(
+        ::SendMessageW(m_hWnd, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(exStyle)));
 }
 
 DWORD CListCtrl::GetExtendedStyle() const {
-    return DWORD(::SendMessageW(m_hWnd, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
+    return static_cast<DWORD>(::SendMessageW(m_hWnd, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
 }
 
 HIMAGELIST CListCtrl::GetImageList(int which) const {
-    return reinterpret_cast<HIMAGELIST>(::SendMessageW(m_hWnd, LVM_GETIMAGELIST, WPARAM(which), 0));
+    return reinterpret_cast<HIMAGELIST>(
+        ::SendMessageW(m_hWnd, LVM_GETIMAGELIST, static_cast<WPARAM>(which), 0));
 }
 
 HIMAGELIST CListCtrl::SetImageList(HIMAGELIST list, int which) {
     return reinterpret_cast<HIMAGELIST>(
-        ::SendMessageW(m_hWnd, LVM_SETIMAGELIST, WPARAM(which), Ptr(list)));
-}
-
-COLORREF CListCtrl::GetBkColor() const {
-    return COLORREF(::SendMessageW(m_hWnd, LVM_GETBKCOLOR, 0, 0));
-}
-
-BOOL CListCtrl::SetBkColor(COLORREF color) {
-    return BOOL(::SendMessageW(m_hWnd, LVM_SETBKCOLOR, 0, LPARAM(color)));
+        ::SendMessageW(m_hWnd, LVM_SETIMAGELIST, static_cast<WPARAM>(which), Ptr(list)));
 }
 
 BOOL CListCtrl::SortItems(PFNLVCOMPARE compare, DWORD_PTR data) {
-    return BOOL(
-        ::SendMessageW(m_hWnd, LVM_SORTITEMS, WPARAM(data), reinterpret_cast<LPARAM>(compare)));
+    return static_cast<BOOL>(::SendMessageW(m_hWnd, LVM_SORTITEMS, static_cast<WPARAM>(data),
+                                            reinterpret_cast<LPARAM>(compare)));
 }
 
 void CListCtrl::DrawItem(LPDRAWITEMSTRUCT) {}
@@ -275,8 +218,9 @@ void CListCtrl::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (message == WM_DRAWITEM && lParam != 0) {
         DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-        if (result != NULL)
+        if (result != NULL) {
             *result = TRUE;
+        }
         return TRUE;
     }
     return CWnd::OnChildNotify(message, wParam, lParam, result);

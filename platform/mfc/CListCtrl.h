@@ -17,14 +17,10 @@ class CListCtrl : public CWnd {
     int InsertItem(UINT mask, int index, LPCTSTR text, UINT state, UINT stateMask, int image,
                    LPARAM lParam);
     int InsertItem(int index, LPCTSTR text);
-    int InsertItem(int index, LPCTSTR text, int image);
-    BOOL DeleteItem(int index);
     BOOL DeleteAllItems();
     int GetItemCount() const;
     BOOL GetItem(LVITEM* item) const;
     BOOL SetItem(const LVITEM* item);
-    BOOL SetItem(int index, int subItem, UINT mask, LPCTSTR text, int image, UINT state,
-                 UINT stateMask, LPARAM lParam);
     BOOL SetItemText(int index, int subItem, LPCTSTR text);
     CString GetItemText(int index, int subItem) const;
     // Copies at most length - 1 characters; returns the number copied.
@@ -35,13 +31,6 @@ class CListCtrl : public CWnd {
     UINT GetItemState(int index, UINT mask) const;
     BOOL SetItemState(int index, UINT state, UINT mask);
     int GetNextItem(int start, UINT flags) const;
-    UINT GetSelectedCount() const;
-    int GetTopIndex() const;
-    int GetCountPerPage() const;
-    BOOL EnsureVisible(int index, BOOL partialOK);
-    BOOL RedrawItems(int first, int last);
-    int HitTest(LVHITTESTINFO* info) const;
-    int HitTest(POINT point, UINT* flags = NULL) const;
 
     // Rectangles: code LVIR_BOUNDS, LVIR_ICON, LVIR_LABEL or LVIR_SELECTBOUNDS.
     BOOL GetItemRect(int index, LPRECT rect, UINT code) const;
@@ -52,10 +41,7 @@ class CListCtrl : public CWnd {
     // width -1 and subItem -1 leave those fields out.
     int InsertColumn(int index, LPCTSTR heading, int format = LVCFMT_LEFT, int width = -1,
                      int subItem = -1);
-    BOOL DeleteColumn(int index);
     BOOL GetColumn(int index, LVCOLUMN* column) const;
-    BOOL SetColumn(int index, const LVCOLUMN* column);
-    int GetColumnWidth(int index) const;
     BOOL SetColumnWidth(int index, int width);
     // NULL when the list has no header window.
     CHeaderCtrl* GetHeaderCtrl() const;
@@ -66,8 +52,6 @@ class CListCtrl : public CWnd {
     DWORD GetExtendedStyle() const;
     HIMAGELIST GetImageList(int which) const;
     HIMAGELIST SetImageList(HIMAGELIST list, int which);
-    COLORREF GetBkColor() const;
-    BOOL SetBkColor(COLORREF color);
     // LVM_SORTITEMS with wParam data and lParam compare.
     BOOL SortItems(PFNLVCOMPARE compare, DWORD_PTR data);
 

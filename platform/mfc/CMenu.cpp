@@ -35,14 +35,6 @@ BOOL CMenu::AppendMenu(UINT flags, UINT_PTR id, LPCTSTR text) {
     return ::AppendMenuW(m_hMenu, flags, id, text);
 }
 
-UINT CMenu::EnableMenuItem(UINT item, UINT enable) {
-    return static_cast<UINT>(::EnableMenuItem(m_hMenu, item, enable));
-}
-
-UINT CMenu::GetMenuItemCount() const {
-    return static_cast<UINT>(::GetMenuItemCount(m_hMenu));
-}
-
 BOOL CMenu::TrackPopupMenuEx(UINT flags, int x, int y, CWnd* wnd, LPTPMPARAMS params) {
     return ::TrackPopupMenuEx(m_hMenu, flags, x, y, wnd != NULL ? wnd->GetSafeHwnd() : NULL,
                               params);

@@ -14,15 +14,12 @@ class CMenu : public CObject {
     HMENU m_hMenu = NULL;
 
     operator HMENU() const { return m_hMenu; }
-    HMENU GetSafeHmenu() const { return m_hMenu; }
     BOOL Attach(HMENU menu);
     HMENU Detach();
 
     BOOL CreatePopupMenu();
     BOOL DestroyMenu();
     BOOL AppendMenu(UINT flags, UINT_PTR id = 0, LPCTSTR text = NULL);
-    UINT EnableMenuItem(UINT item, UINT enable);
-    UINT GetMenuItemCount() const;
     // Screen coordinates; see TrackPopupMenuEx.
     BOOL TrackPopupMenuEx(UINT flags, int x, int y, CWnd* wnd, LPTPMPARAMS params = NULL);
 };

@@ -7,14 +7,16 @@ CPen::CPen(int style, int width, COLORREF color) {
 }
 
 BOOL CPen::CreatePen(int style, int width, COLORREF color) {
-    if (m_hObject != NULL)
+    if (m_hObject != NULL) {
         return FALSE;
+    }
     return Attach(::CreatePen(style, width, color));
 }
 
 CPen* CPen::FromHandle(HPEN pen) {
     static ce::TemporaryWrappers<CPen, HGDIOBJ> wrappers;
-    if (pen == NULL)
+    if (pen == NULL) {
         return NULL;
+    }
     return wrappers.Get(pen, [](CPen& w, HGDIOBJ h) { w.m_hObject = h; });
 }

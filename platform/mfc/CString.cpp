@@ -19,10 +19,26 @@ std::u16string FromAscii(const char* s, std::size_t n) {
 }
 
 // A numeric conversion through snprintf with the same flags, width and precision.
+// One C conversion of a number, whatever its length (a %f of 1e308 runs past 300 digits).
+template <typename T> std::u16string PrintAscii(const std::string& conversion, T value) {
+    char small[128];
+    int n = std::snprintf(small, sizeof small, conversion.c_str(), value);
+    if (n < 0) {
+        return {};
+    }
+    if (static_cast<std::size_t>(n) < sizeof small) {
+        return FromAscii(small, static_cast<std::size_t>(n));
+    }
+    std::string large(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(large.data(), large.size(), conversion.c_str(), value);
+    return FromAscii(large.data(), static_cast<std::size_t>(n));
+}
+
+// Widths and precisions above this make Format fail rather than ask for gigabytes.
+constexpr long long kFormatFieldLimit = 4096;
+
 std::u16string FormatNumber(const std::string& conversion, char type, const ce::FormatArg* arg) {
-    char buf[512];
     std::string f = "%" + conversion;
-    int n = 0;
     long long iv = 0;
     unsigned long long uv = 0;
     double dv = 0;
@@ -56,29 +72,21 @@ std::u16string FormatNumber(const std::string& conversion, char type, const ce::
     case 'd':
     case 'i':
         f += "lld";
-        n = std::snprintf(buf, sizeof buf, f.c_str(), iv);
-        break;
+        return PrintAscii(f, iv);
     case 'u':
     case 'x':
     case 'X':
     case 'o':
         f += "ll";
         f += type;
-        n = std::snprintf(buf, sizeof buf, f.c_str(), uv);
-        break;
+        return PrintAscii(f, uv);
     case 'p':
         f += "llX";
-        n = std::snprintf(buf, sizeof buf, f.c_str(), uv);
-        break;
+        return PrintAscii(f, uv);
     default:
         f += type;
-        n = std::snprintf(buf, sizeof buf, f.c_str(), dv);
-        break;
+        return PrintAscii(f, dv);
     }
-    if (n < 0) {
-        return {};
-    }
-    return FromAscii(buf, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buf - 1));
 }
 
 void Pad(std::u16string& out, const std::u16string& piece, int width, bool left) {
@@ -142,11 +150,6 @@ void CString::SetString(LPCTSTR text, int length) {
     std::char_traits<char16_t>::copy(m_data.data(), text, n);
 }
 
-CString& CString::operator=(WCHAR ch) {
-    m_data.assign(1, ch);
-    return *this;
-}
-
 WCHAR CString::GetAt(int index) const {
     if (index < 0 || index >= GetLength()) {
         return 0;
@@ -165,7 +168,7 @@ void CString::FormatArgs(LPCTSTR format, std::initializer_list<ce::FormatArg> ar
     const ce::FormatArg* next = args.begin();
     const ce::FormatArg* end = args.end();
     auto take = [&]() -> const ce::FormatArg* { return next != end ? next++ : nullptr; };
-    auto takeInt = [&]() -> int {
+    auto takeInt = [&]() -> long long {
         const ce::FormatArg* a = take();
         if (!a) {
             return 0;
@@ -197,7 +200,7 @@ void CString::FormatArgs(LPCTSTR format, std::initializer_list<ce::FormatArg> ar
             left = left || *p == u'-';
             conversion.push_back(static_cast<char>(*p++));
         }
-        int width = 0;
+        long long width = 0;
         if (*p == u'*') {
             width = takeInt();
             if (width < 0) {
@@ -207,28 +210,35 @@ void CString::FormatArgs(LPCTSTR format, std::initializer_list<ce::FormatArg> ar
             }
             ++p;
         } else {
-            while (*p >= u'0' && *p <= u'9') {
-                width = std::min(width * 10 + (*p++ - u'0'), 4096);
+            while (*p >= u'0' && *p <= u'9' && width <= kFormatFieldLimit) {
+                width = width * 10 + (*p++ - u'0');
             }
         }
-        int precision = -1;
+        long long precision = -1;
         if (*p == u'.') {
             ++p;
             precision = 0;
             if (*p == u'*') {
-                precision = takeInt();
+                // A negative precision is taken as none, as printf takes it.
+                precision = std::max(takeInt(), -1LL);
                 ++p;
             } else {
-                while (*p >= u'0' && *p <= u'9') {
-                    precision = std::min(precision * 10 + (*p++ - u'0'), 4096);
+                while (*p >= u'0' && *p <= u'9' && precision <= kFormatFieldLimit) {
+                    precision = precision * 10 + (*p++ - u'0');
                 }
             }
+        }
+        if (width > kFormatFieldLimit || precision > kFormatFieldLimit) {
+            // Nothing of such a result could be trusted: it is the empty text.
+            m_data.clear();
+            return;
         }
         if (width > 0) {
             conversion += std::to_string(width);
         }
         if (precision >= 0) {
-            conversion += "." + std::to_string(precision);
+            conversion += '.';
+            conversion += std::to_string(precision);
         }
         // Length modifiers do not matter: every argument arrives at its full width.
         while (*p == u'h' || *p == u'l' || *p == u'L' || *p == u'z' || *p == u'j' || *p == u't' ||
@@ -261,7 +271,7 @@ void CString::FormatArgs(LPCTSTR format, std::initializer_list<ce::FormatArg> ar
             if (precision >= 0 && static_cast<std::size_t>(precision) < text.size()) {
                 text.resize(static_cast<std::size_t>(precision));
             }
-            Pad(out, text, width, left);
+            Pad(out, text, static_cast<int>(width), left);
             break;
         }
         case u'c':
@@ -273,7 +283,7 @@ void CString::FormatArgs(LPCTSTR format, std::initializer_list<ce::FormatArg> ar
             } else if (a && a->kind == ce::FormatArg::kUInt) {
                 ch = static_cast<WCHAR>(a->u);
             }
-            Pad(out, std::u16string(1, ch), width, left);
+            Pad(out, std::u16string(1, ch), static_cast<int>(width), left);
             break;
         }
         case u'd':
@@ -383,18 +393,6 @@ CString& CString::operator+=(WCHAR ch) {
     return *this;
 }
 
-void CString::MakeUpper() {
-    for (auto& c : m_data) {
-        c = towupper(c);
-    }
-}
-
-void CString::MakeLower() {
-    for (auto& c : m_data) {
-        c = towlower(c);
-    }
-}
-
 void CString::TrimLeft() {
     std::size_t i = 0;
     while (i < m_data.size() && iswspace(m_data[i])) {
@@ -409,64 +407,6 @@ void CString::TrimRight() {
         --n;
     }
     m_data.resize(n);
-}
-
-int CString::Replace(WCHAR from, WCHAR to) {
-    int count = 0;
-    for (auto& c : m_data) {
-        if (c == from) {
-            c = to;
-            ++count;
-        }
-    }
-    return count;
-}
-
-int CString::Replace(LPCTSTR from, LPCTSTR to) {
-    if (!from || !*from) {
-        return 0;
-    }
-    std::u16string_view f(from);
-    std::u16string_view t(to ? to : u"");
-    std::u16string out;
-    int count = 0;
-    std::size_t pos = 0;
-    for (;;) {
-        std::size_t hit = m_data.find(f, pos);
-        if (hit == std::u16string::npos) {
-            break;
-        }
-        out.append(m_data, pos, hit - pos);
-        out += t;
-        pos = hit + f.size();
-        ++count;
-    }
-    if (count) {
-        out.append(m_data, pos);
-        m_data = std::move(out);
-    }
-    return count;
-}
-
-int CString::Insert(int index, LPCTSTR text) {
-    index = std::clamp(index, 0, GetLength());
-    if (text) {
-        m_data.insert(static_cast<std::size_t>(index), std::u16string(text));
-    }
-    return GetLength();
-}
-
-int CString::Insert(int index, WCHAR ch) {
-    index = std::clamp(index, 0, GetLength());
-    m_data.insert(m_data.begin() + index, ch);
-    return GetLength();
-}
-
-int CString::Delete(int index, int count) {
-    if (index >= 0 && index < GetLength() && count > 0) {
-        m_data.erase(static_cast<std::size_t>(index), static_cast<std::size_t>(count));
-    }
-    return GetLength();
 }
 
 CString operator+(const CString& a, const CString& b) {

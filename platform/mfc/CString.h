@@ -60,7 +60,6 @@ class CString {
     CString& operator=(const CString& other) = default;
     CString& operator=(CString&& other) noexcept = default;
     CString& operator=(LPCTSTR text);
-    CString& operator=(WCHAR ch);
     ~CString() = default;
 
     // Assignment that reuses the storage held: all of text, or its first length characters.
@@ -79,11 +78,6 @@ class CString {
     // flags, width and precision ('*' too).
     template <typename... Args> void Format(LPCTSTR format, const Args&... args) {
         FormatArgs(format, {ce::FormatArg(args)...});
-    }
-    template <typename... Args> void AppendFormat(LPCTSTR format, const Args&... args) {
-        CString tail;
-        tail.FormatArgs(format, {ce::FormatArg(args)...});
-        *this += tail;
     }
     void FormatArgs(LPCTSTR format, std::initializer_list<ce::FormatArg> args);
 
@@ -111,15 +105,8 @@ class CString {
     CString& operator+=(LPCTSTR text);
     CString& operator+=(WCHAR ch);
 
-    void MakeUpper();
-    void MakeLower();
     void TrimLeft();
     void TrimRight();
-    int Replace(WCHAR from, WCHAR to);
-    int Replace(LPCTSTR from, LPCTSTR to);
-    int Insert(int index, LPCTSTR text);
-    int Insert(int index, WCHAR ch);
-    int Delete(int index, int count = 1);
 
     const std::u16string& str() const { return m_data; }
 

@@ -32,8 +32,6 @@ class CWinApp : public CCmdTarget {
 
     // 1 and -1 move the wait-cursor count, 0 restores the cursor it calls for.
     virtual void DoWaitCursor(int code);
-    HICON LoadIconW(UINT id) const;
-    HICON LoadIconW(LPCTSTR name) const;
 
     // Called once the main window exists: other copies may now find this one.
     void OnMainWindowReady();

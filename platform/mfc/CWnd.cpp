@@ -7,8 +7,6 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "mfc/CDC.h"
-#include "mfc/CFont.h"
 #include "mfc/CWinApp.h"
 #include "user/WindowCore.h"
 
@@ -38,15 +36,15 @@ ce::CreateHook g_previousHook;
 
 CWnd::CWnd() = default;
 
-CWnd::CWnd(HWND hwnd) : m_hWnd(hwnd) {}
-
 CWnd::~CWnd() {
-    if (g_expected == this)
+    if (g_expected == this) {
         g_expected = nullptr;
+    }
     if (m_hWnd != NULL && FromHandlePermanent(m_hWnd) == this) {
         if (::IsWindow(m_hWnd) && m_pfnSuper != NULL &&
-            reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(m_hWnd, GWLP_WNDPROC)) == AfxWndProc)
+            reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(m_hWnd, GWLP_WNDPROC)) == AfxWndProc) {
             ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+        }
         Detach();
     }
 }
@@ -60,14 +58,17 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
-    if (hwnd == NULL)
+    if (hwnd == NULL) {
         return NULL;
-    if (hwnd == g_lastHwnd)
+    }
+    if (hwnd == g_lastHwnd) {
         return g_lastWnd;
+    }
     auto& map = PermanentMap();
     auto it = map.find(hwnd);
-    if (it == map.end())
+    if (it == map.end()) {
         return NULL;
+    }
     g_lastHwnd = hwnd;
     g_lastWnd = it->second;
     return it->second;
@@ -77,14 +78,16 @@ CWnd* CWnd::FromHandleTemporary(HWND hwnd, const std::type_info& type, CWnd* (*m
     auto& map = TemporaryMap();
     auto key = std::make_pair(hwnd, std::type_index(type));
     auto it = map.find(key);
-    if (it != map.end())
+    if (it != map.end()) {
         return it->second.get();
+    }
     if (map.size() >= kTemporaryPurgeSize) {
         for (auto i = map.begin(); i != map.end();) {
-            if (!::IsWindow(i->first.first))
+            if (!::IsWindow(i->first.first)) {
                 i = map.erase(i);
-            else
+            } else {
                 ++i;
+            }
         }
     }
     CWnd* wnd = make(hwnd);
@@ -93,8 +96,9 @@ CWnd* CWnd::FromHandleTemporary(HWND hwnd, const std::type_info& type, CWnd* (*m
 }
 
 BOOL CWnd::Attach(HWND hwnd) {
-    if (hwnd == NULL || m_hWnd != NULL || FromHandlePermanent(hwnd) != NULL)
+    if (hwnd == NULL || m_hWnd != NULL || FromHandlePermanent(hwnd) != NULL) {
         return FALSE;
+    }
     m_hWnd = hwnd;
     PermanentMap()[hwnd] = this;
     g_lastHwnd = NULL;
@@ -106,51 +110,54 @@ HWND CWnd::Detach() {
     if (hwnd != NULL) {
         auto& map = PermanentMap();
         auto it = map.find(hwnd);
-        if (it != map.end() && it->second == this)
+        if (it != map.end() && it->second == this) {
             map.erase(it);
-        if (g_lastHwnd == hwnd)
+        }
+        if (g_lastHwnd == hwnd) {
             g_lastHwnd = NULL;
+        }
     }
     m_hWnd = NULL;
     return hwnd;
 }
 
 BOOL CWnd::SubclassWindow(HWND hwnd) {
-    if (hwnd == NULL || !::IsWindow(hwnd) || !Attach(hwnd))
+    if (hwnd == NULL || !::IsWindow(hwnd) || !Attach(hwnd)) {
         return FALSE;
+    }
     PreSubclassWindow();
-    if (m_hWnd != hwnd) // PreSubclassWindow let it go
+    if (m_hWnd != hwnd) { // PreSubclassWindow let it go
         return FALSE;
+    }
     WNDPROC old = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfxWndProc)));
-    if (old != AfxWndProc)
+    if (old != AfxWndProc) {
         m_pfnSuper = old;
+    }
     return TRUE;
 }
 
-BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
-    if (parent == NULL || parent->m_hWnd == NULL)
-        return FALSE;
-    return SubclassWindow(::GetDlgItem(parent->m_hWnd, int(id)));
-}
-
 HWND CWnd::UnsubclassWindow() {
-    if (m_hWnd == NULL)
+    if (m_hWnd == NULL) {
         return NULL;
-    if (m_pfnSuper != NULL && ::IsWindow(m_hWnd))
+    }
+    if (m_pfnSuper != NULL && ::IsWindow(m_hWnd)) {
         ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+    }
     m_pfnSuper = NULL;
     return Detach();
 }
 
 void CWnd::HookWindow(HWND hwnd) {
-    if (!Attach(hwnd))
+    if (!Attach(hwnd)) {
         return;
+    }
     PreSubclassWindow();
     WNDPROC old = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfxWndProc)));
-    if (old != AfxWndProc)
+    if (old != AfxWndProc) {
         m_pfnSuper = old;
+    }
 }
 
 void CWnd::ExpectWindow() {
@@ -161,68 +168,72 @@ void CWnd::ExpectWindow() {
                 g_expected = nullptr;
                 wnd->HookWindow(hwnd);
             }
-            if (g_previousHook)
+            if (g_previousHook) {
                 g_previousHook(hwnd);
+            }
         });
     }
     g_expected = this;
 }
 
 void CWnd::CancelExpectedWindow(CWnd* wnd) {
-    if (g_expected == wnd)
+    if (g_expected == wnd) {
         g_expected = nullptr;
+    }
 }
 
 BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, int x, int y,
                     int width, int height, HWND parent, UINT id, LPVOID param) {
-    if (m_hWnd != NULL)
+    if (m_hWnd != NULL) {
         return FALSE;
+    }
     ExpectWindow();
     HWND hwnd = ::CreateWindowExW(exStyle, className, windowName, style, x, y, width, height,
                                   parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
                                   AfxGetInstanceHandle(), param);
     CancelExpectedWindow(this);
-    if (hwnd == NULL)
+    if (hwnd == NULL) {
         return FALSE;
-    if (m_hWnd == NULL && FromHandlePermanent(hwnd) == NULL)
+    }
+    if (m_hWnd == NULL && FromHandlePermanent(hwnd) == NULL) {
         SubclassWindow(hwnd);
+    }
     return m_hWnd == hwnd;
 }
 
-BOOL CWnd::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,
-                  CWnd* parent, UINT id) {
-    return CreateEx(0, className, windowName, style, rect.left, rect.top, rect.right - rect.left,
-                    rect.bottom - rect.top, parent ? parent->m_hWnd : NULL, id);
-}
-
 BOOL CWnd::DestroyWindow() {
-    if (m_hWnd == NULL)
+    if (m_hWnd == NULL) {
         return FALSE;
+    }
     HWND hwnd = m_hWnd;
     BOOL result = ::DestroyWindow(hwnd);
     // A window whose messages did not come through this object leaves it attached.
-    if (m_hWnd == hwnd && !::IsWindow(hwnd))
+    if (m_hWnd == hwnd && !::IsWindow(hwnd)) {
         Detach();
+    }
     return result;
 }
 
 LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
-    if (wnd == NULL)
+    if (wnd == NULL) {
         return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    }
     CWnd::CurrentMessage saved = wnd->m_current;
     wnd->m_current = {message, wParam, lParam};
     LRESULT result = wnd->WindowProc(message, wParam, lParam);
     // The object may have been detached (or deleted) while the message ran.
-    if (CWnd::FromHandlePermanent(hwnd) == wnd)
+    if (CWnd::FromHandlePermanent(hwnd) == wnd) {
         wnd->m_current = saved;
+    }
     return result;
 }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
-    if (!OnWndMsg(message, wParam, lParam, &result))
+    if (!OnWndMsg(message, wParam, lParam, &result)) {
         result = DefWindowProcW(message, wParam, lParam);
+    }
     return result;
 }
 
@@ -230,13 +241,15 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     LRESULT r = 0;
     switch (message) {
     case WM_COMMAND:
-        if (!OnCommand(wParam, lParam))
+        if (!OnCommand(wParam, lParam)) {
             return FALSE;
+        }
         *result = 0;
         return TRUE;
     case WM_NOTIFY:
-        if (!OnNotify(wParam, lParam, &r))
+        if (!OnNotify(wParam, lParam, &r)) {
             return FALSE;
+        }
         *result = r;
         return TRUE;
     case WM_DRAWITEM:
@@ -244,7 +257,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         if (lParam != 0) {
             HWND item = message == WM_DRAWITEM
                             ? reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)->hwndItem
-                            : ::GetDlgItem(m_hWnd, int(wParam));
+                            : ::GetDlgItem(m_hWnd, static_cast<int>(wParam));
             if (item != NULL && ReflectLastMsg(item, message, wParam, lParam, &r)) {
                 *result = r;
                 return TRUE;
@@ -254,8 +267,9 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     default:
         break;
     }
-    if (!ce::DispatchMessageMap(this, GetMessageMap(), message, 0, 0, wParam, lParam, &r))
+    if (!ce::DispatchMessageMap(this, GetMessageMap(), message, 0, 0, wParam, lParam, &r)) {
         return FALSE;
+    }
     *result = r;
     return TRUE;
 }
@@ -266,26 +280,30 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     HWND control = reinterpret_cast<HWND>(lParam);
     LRESULT r = 0;
     if (control != NULL && control != m_hWnd &&
-        ReflectLastMsg(control, WM_COMMAND, wParam, lParam, &r))
+        ReflectLastMsg(control, WM_COMMAND, wParam, lParam, &r)) {
         return TRUE;
+    }
     return ce::DispatchMessageMap(this, GetMessageMap(), WM_COMMAND, code, id, wParam, lParam, &r);
 }
 
 BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
-    if (header == NULL)
+    if (header == NULL) {
         return FALSE;
+    }
     if (header->hwndFrom != NULL && header->hwndFrom != m_hWnd &&
-        ReflectLastMsg(header->hwndFrom, WM_NOTIFY, wParam, lParam, result))
+        ReflectLastMsg(header->hwndFrom, WM_NOTIFY, wParam, lParam, result)) {
         return TRUE;
+    }
     return ce::DispatchMessageMap(this, GetMessageMap(), WM_NOTIFY, header->code,
-                                  UINT(header->idFrom), wParam, lParam, result);
+                                  static_cast<UINT>(header->idFrom), wParam, lParam, result);
 }
 
 BOOL CWnd::ReflectLastMsg(HWND child, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     CWnd* wnd = FromHandlePermanent(child);
-    if (wnd == NULL)
+    if (wnd == NULL) {
         return FALSE;
+    }
     return wnd->OnChildNotify(message, wParam, lParam, result);
 }
 
@@ -300,8 +318,9 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
                                       HIWORD(wParam), 0, wParam, lParam, result);
     case WM_NOTIFY: {
         NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
-        if (header == NULL)
+        if (header == NULL) {
             return FALSE;
+        }
         return ce::DispatchMessageMap(this, GetMessageMap(), WM_REFLECT_BASE + WM_NOTIFY,
                                       header->code, 0, wParam, lParam, result);
     }
@@ -312,8 +331,9 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
 }
 
 LRESULT CWnd::DefWindowProcW(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (m_pfnSuper != NULL)
+    if (m_pfnSuper != NULL) {
         return ::CallWindowProcW(m_pfnSuper, m_hWnd, message, wParam, lParam);
+    }
     return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
 }
 
@@ -324,16 +344,7 @@ LRESULT CWnd::Default() {
 void CWnd::PreSubclassWindow() {}
 void CWnd::PostNcDestroy() {}
 
-void CWnd::OnPaint() {
-    Default();
-}
 void CWnd::OnDestroy() {
-    Default();
-}
-void CWnd::OnSetFocus(CWnd*) {
-    Default();
-}
-void CWnd::OnKillFocus(CWnd*) {
     Default();
 }
 
@@ -342,11 +353,13 @@ void CWnd::OnNcDestroy() {
     WNDPROC mine = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
     Default();
     if (mine == AfxWndProc && m_pfnSuper != NULL &&
-        reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hwnd, GWLP_WNDPROC)) == AfxWndProc)
+        reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hwnd, GWLP_WNDPROC)) == AfxWndProc) {
         ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+    }
     m_pfnSuper = NULL;
-    if (CWinApp* app = AfxGetApp(); app != NULL && app->m_pMainWnd == this)
+    if (CWinApp* app = AfxGetApp(); app != NULL && app->m_pMainWnd == this) {
         app->OnMainWindowGone(this);
+    }
     Detach();
     PostNcDestroy();
 }
@@ -355,28 +368,23 @@ LRESULT CWnd::SendMessageW(UINT message, WPARAM wParam, LPARAM lParam) const {
     return ::SendMessageW(m_hWnd, message, wParam, lParam);
 }
 
-BOOL CWnd::PostMessageW(UINT message, WPARAM wParam, LPARAM lParam) const {
-    return ::PostMessageW(m_hWnd, message, wParam, lParam);
-}
-
 DWORD CWnd::GetStyle() const {
-    return DWORD(::GetWindowLongW(m_hWnd, GWL_STYLE));
-}
-DWORD CWnd::GetExStyle() const {
-    return DWORD(::GetWindowLongW(m_hWnd, GWL_EXSTYLE));
+    return static_cast<DWORD>(::GetWindowLongW(m_hWnd, GWL_STYLE));
 }
 
 namespace {
 
 BOOL ModifyWindowLong(HWND hwnd, int index, DWORD remove, DWORD add, UINT flags) {
-    DWORD style = DWORD(::GetWindowLongW(hwnd, index));
+    DWORD style = static_cast<DWORD>(::GetWindowLongW(hwnd, index));
     DWORD changed = (style & ~remove) | add;
-    if (style == changed)
+    if (style == changed) {
         return FALSE;
-    ::SetWindowLongW(hwnd, index, LONG(changed));
-    if (flags != 0)
+    }
+    ::SetWindowLongW(hwnd, index, static_cast<LONG>(changed));
+    if (flags != 0) {
         ::SetWindowPos(hwnd, NULL, 0, 0, 0, 0,
                        SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | flags);
+    }
     return TRUE;
 }
 
@@ -386,67 +394,19 @@ BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags) {
     return ModifyWindowLong(m_hWnd, GWL_STYLE, remove, add, flags);
 }
 
-BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT flags) {
-    return ModifyWindowLong(m_hWnd, GWL_EXSTYLE, remove, add, flags);
-}
-
-int CWnd::GetDlgCtrlID() const {
-    return ::GetDlgCtrlID(m_hWnd);
-}
 CWnd* CWnd::GetDlgItem(int id) const {
     return FromHandle(::GetDlgItem(m_hWnd, id));
 }
 CWnd* CWnd::GetParent() const {
     return FromHandle(::GetParent(m_hWnd));
 }
-CWnd* CWnd::GetOwner() const {
-    return FromHandle(::GetWindow(m_hWnd, GW_OWNER));
-}
-
-CWnd* CWnd::GetTopLevelParent() const {
-    HWND hwnd = m_hWnd;
-    while (hwnd != NULL && (::GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) != 0)
-        hwnd = ::GetParent(hwnd);
-    return FromHandle(hwnd);
-}
 
 CWnd* CWnd::SetFocus() {
     return FromHandle(::SetFocus(m_hWnd));
 }
-CWnd* CWnd::GetFocus() {
-    return FromHandle(::GetFocus());
-}
-CWnd* CWnd::GetActiveWindow() {
-    return FromHandle(::GetActiveWindow());
-}
-CWnd* CWnd::SetActiveWindow() {
-    return FromHandle(::SetActiveWindow(m_hWnd));
-}
-BOOL CWnd::SetForegroundWindow() {
-    return ::SetForegroundWindow(m_hWnd);
-}
-CWnd* CWnd::GetForegroundWindow() {
-    return FromHandle(::GetForegroundWindow());
-}
-BOOL CWnd::ShowWindow(int cmd) {
-    return ::ShowWindow(m_hWnd, cmd);
-}
-BOOL CWnd::IsWindowVisible() const {
-    return ::IsWindowVisible(m_hWnd);
-}
-BOOL CWnd::EnableWindow(BOOL enable) {
-    return ::EnableWindow(m_hWnd, enable);
-}
-BOOL CWnd::IsWindowEnabled() const {
-    return ::IsWindowEnabled(m_hWnd);
-}
 
 void CWnd::SetWindowTextW(LPCTSTR text) {
     ::SetWindowTextW(m_hWnd, text);
-}
-
-int CWnd::GetWindowTextW(LPTSTR buffer, int size) const {
-    return ::GetWindowTextW(m_hWnd, buffer, size);
 }
 
 void CWnd::GetWindowTextW(CString& text) const {
@@ -460,24 +420,6 @@ void CWnd::GetWindowTextW(CString& text) const {
     text.ReleaseBuffer(copied < 0 ? 0 : (copied > length ? length : copied));
 }
 
-int CWnd::GetWindowTextLength() const {
-    return ::GetWindowTextLengthW(m_hWnd);
-}
-
-void CWnd::SetDlgItemTextW(int id, LPCTSTR text) {
-    ::SetDlgItemTextW(m_hWnd, id, text);
-}
-
-int CWnd::GetDlgItemTextW(int id, CString& text) const {
-    HWND item = ::GetDlgItem(m_hWnd, id);
-    if (item == NULL) {
-        text.Empty();
-        return 0;
-    }
-    CWnd(item).GetWindowTextW(text);
-    return text.GetLength();
-}
-
 HICON CWnd::SetIcon(HICON icon, BOOL big) {
     return reinterpret_cast<HICON>(::SendMessageW(m_hWnd, WM_SETICON, big ? ICON_BIG : ICON_SMALL,
                                                   reinterpret_cast<LPARAM>(icon)));
@@ -486,16 +428,6 @@ HICON CWnd::SetIcon(HICON icon, BOOL big) {
 HICON CWnd::GetIcon(BOOL big) const {
     return reinterpret_cast<HICON>(
         ::SendMessageW(m_hWnd, WM_GETICON, big ? ICON_BIG : ICON_SMALL, 0));
-}
-
-void CWnd::SetFont(CFont* font, BOOL redraw) {
-    ::SendMessageW(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(font ? font->m_hObject : NULL),
-                   redraw);
-}
-
-CFont* CWnd::GetFont() const {
-    HFONT font = reinterpret_cast<HFONT>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
-    return font ? CFont::FromHandle(font) : NULL;
 }
 
 void CWnd::GetClientRect(LPRECT rect) const {
@@ -508,28 +440,8 @@ void CWnd::ClientToScreen(LPPOINT point) const {
     ::ClientToScreen(m_hWnd, point);
 }
 
-void CWnd::ClientToScreen(LPRECT rect) const {
-    ::MapWindowPoints(m_hWnd, NULL, reinterpret_cast<LPPOINT>(rect), 2);
-}
-
-void CWnd::ScreenToClient(LPPOINT point) const {
-    ::ScreenToClient(m_hWnd, point);
-}
-
 void CWnd::ScreenToClient(LPRECT rect) const {
     ::MapWindowPoints(NULL, m_hWnd, reinterpret_cast<LPPOINT>(rect), 2);
-}
-
-void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
-    ::MoveWindow(m_hWnd, x, y, width, height, repaint);
-}
-
-void CWnd::MoveWindow(LPCRECT rect, BOOL repaint) {
-    MoveWindow(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, repaint);
-}
-
-BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags) {
-    return ::SetWindowPos(m_hWnd, insertAfter ? insertAfter->m_hWnd : NULL, x, y, cx, cy, flags);
 }
 
 void CWnd::CenterWindow(CWnd* alternateOwner) {
@@ -552,51 +464,27 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
     } else {
         ::SetRect(&area, 0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
         HWND owner = alternateOwner ? alternateOwner->m_hWnd : ::GetWindow(m_hWnd, GW_OWNER);
-        if (owner != NULL && ::IsWindowVisible(owner))
+        if (owner != NULL && ::IsWindowVisible(owner)) {
             ::GetWindowRect(owner, &center);
-        else
+        } else {
             center = area;
+        }
     }
     int x = (center.left + center.right) / 2 - width / 2;
     int y = (center.top + center.bottom) / 2 - height / 2;
-    if (x + width > area.right)
+    if (x + width > area.right) {
         x = area.right - width;
-    if (x < area.left)
+    }
+    if (x < area.left) {
         x = area.left;
-    if (y + height > area.bottom)
+    }
+    if (y + height > area.bottom) {
         y = area.bottom - height;
-    if (y < area.top)
+    }
+    if (y < area.top) {
         y = area.top;
+    }
     ::SetWindowPos(m_hWnd, NULL, x, y, -1, -1, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void CWnd::Invalidate(BOOL erase) {
-    ::InvalidateRect(m_hWnd, NULL, erase);
-}
-void CWnd::InvalidateRect(LPCRECT rect, BOOL erase) {
-    ::InvalidateRect(m_hWnd, rect, erase);
-}
-void CWnd::ValidateRect(LPCRECT rect) {
-    ::ValidateRect(m_hWnd, rect);
-}
-void CWnd::UpdateWindow() {
-    ::UpdateWindow(m_hWnd);
-}
-void CWnd::SetRedraw(BOOL redraw) {
-    ::SendMessageW(m_hWnd, WM_SETREDRAW, redraw, 0);
-}
-
-CDC* CWnd::GetDC() {
-    HDC hdc = ::GetDC(m_hWnd);
-    return hdc ? CDC::FromHandle(hdc) : NULL;
-}
-
-int CWnd::ReleaseDC(CDC* dc) {
-    return dc ? ::ReleaseDC(m_hWnd, dc->m_hDC) : 0;
-}
-
-int CWnd::MessageBoxW(LPCTSTR text, LPCTSTR caption, UINT type) {
-    return ::MessageBoxW(m_hWnd, text, caption ? caption : AfxGetAppName(), type);
 }
 
 LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON icon) {
@@ -604,11 +492,13 @@ LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, 
     static std::map<Key, std::u16string> names;
     Key key{classStyle, cursor, background, icon};
     auto it = names.find(key);
-    if (it != names.end())
+    if (it != names.end()) {
         return it->second.c_str();
+    }
     std::u16string name = u"AfxWnd:";
-    for (char c : std::to_string(names.size()))
-        name += char16_t(c);
+    for (char c : std::to_string(names.size())) {
+        name += static_cast<char16_t>(c);
+    }
     WNDCLASSW wc{};
     wc.style = classStyle;
     wc.lpfnWndProc = ::DefWindowProcW;

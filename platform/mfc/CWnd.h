@@ -8,13 +8,9 @@
 #include "mfc/CRect.h"
 #include "mfc/CString.h"
 
-class CDC;
-class CFont;
-
 class CWnd : public CCmdTarget {
   public:
     CWnd();
-    explicit CWnd(HWND hwnd); // attached, as a temporary object is
     // A window still attached gets its own procedure back and is detached; it is not destroyed.
     ~CWnd() override;
 
@@ -30,10 +26,12 @@ class CWnd : public CCmdTarget {
     static CWnd* FromHandlePermanent(HWND hwnd);
     // The permanent object when it is a T, else a temporary T (for wrappers of controls).
     template <class T> static T* FromHandleOf(HWND hwnd) {
-        if (hwnd == NULL)
+        if (hwnd == NULL) {
             return NULL;
-        if (T* permanent = dynamic_cast<T*>(FromHandlePermanent(hwnd)))
+        }
+        if (T* permanent = dynamic_cast<T*>(FromHandlePermanent(hwnd))) {
             return permanent;
+        }
         return static_cast<T*>(FromHandleTemporary(hwnd, typeid(T), [](HWND h) -> CWnd* {
             T* wnd = new T;
             wnd->m_hWnd = h;
@@ -47,15 +45,12 @@ class CWnd : public CCmdTarget {
     // previous procedure is kept for Default. Fails when already attached, when the window has
     // an object or is not a window.
     BOOL SubclassWindow(HWND hwnd);
-    BOOL SubclassDlgItem(UINT id, CWnd* parent);
     // Gives the window its previous procedure back and detaches it.
     HWND UnsubclassWindow();
 
     // Creates a window owned by this object: it receives every message from WM_NCCREATE on.
     BOOL CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, int x, int y,
                   int width, int height, HWND parent, UINT id, LPVOID param = NULL);
-    BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
-                UINT id);
     virtual BOOL DestroyWindow();
 
     // Message processing.
@@ -80,77 +75,37 @@ class CWnd : public CCmdTarget {
     virtual void PostNcDestroy();
 
     LRESULT SendMessageW(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
-    BOOL PostMessageW(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
 
     // Window state.
     DWORD GetStyle() const;
-    DWORD GetExStyle() const;
     // flags nonzero: also SetWindowPos with them to apply frame changes.
     BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
-    BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
-    int GetDlgCtrlID() const;
     CWnd* GetDlgItem(int id) const;
     // The control as its wrapper: GetDlgItem<CComboBox>(IDC_DONG).
     template <class T> T* GetDlgItem(int id) const {
         return FromHandleOf<T>(::GetDlgItem(m_hWnd, id));
     }
     CWnd* GetParent() const;
-    CWnd* GetOwner() const;
-    CWnd* GetTopLevelParent() const;
     CWnd* SetFocus();
-    static CWnd* GetFocus();
-    static CWnd* GetActiveWindow();
-    CWnd* SetActiveWindow();
-    BOOL SetForegroundWindow();
-    static CWnd* GetForegroundWindow();
-    BOOL ShowWindow(int cmd);
-    BOOL IsWindowVisible() const;
-    BOOL EnableWindow(BOOL enable = TRUE);
-    BOOL IsWindowEnabled() const;
 
     void SetWindowTextW(LPCTSTR text);
-    int GetWindowTextW(LPTSTR buffer, int size) const;
     void GetWindowTextW(CString& text) const;
-    int GetWindowTextLength() const;
-    void SetDlgItemTextW(int id, LPCTSTR text);
-    int GetDlgItemTextW(int id, CString& text) const;
 
     // ICON_BIG when big is TRUE, else ICON_SMALL; returns the previous icon.
     HICON SetIcon(HICON icon, BOOL big);
     HICON GetIcon(BOOL big) const;
-    void SetFont(CFont* font, BOOL redraw = TRUE);
-    CFont* GetFont() const;
 
     // Geometry.
     void GetClientRect(LPRECT rect) const;
     void GetWindowRect(LPRECT rect) const;
     void ClientToScreen(LPPOINT point) const;
-    void ClientToScreen(LPRECT rect) const;
-    void ScreenToClient(LPPOINT point) const;
     void ScreenToClient(LPRECT rect) const;
-    void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
-    void MoveWindow(LPCRECT rect, BOOL repaint = TRUE);
-    BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
     // Centres a top-level window over its owner (or alternateOwner), over the screen when it
     // has none, and keeps it inside the screen; a child is centred in its parent.
     void CenterWindow(CWnd* alternateOwner = NULL);
 
-    // Painting.
-    void Invalidate(BOOL erase = TRUE);
-    void InvalidateRect(LPCRECT rect, BOOL erase = TRUE);
-    void ValidateRect(LPCRECT rect);
-    void UpdateWindow();
-    void SetRedraw(BOOL redraw = TRUE);
-    CDC* GetDC();
-    int ReleaseDC(CDC* dc);
-
-    int MessageBoxW(LPCTSTR text, LPCTSTR caption = NULL, UINT type = MB_OK);
-
     // Default handlers: pass the message on.
-    void OnPaint();
     void OnDestroy();
-    void OnSetFocus(CWnd* oldWnd);
-    void OnKillFocus(CWnd* newWnd);
     void OnNcDestroy();
 
   protected:

@@ -34,8 +34,9 @@ SingleInstance::SingleInstance(std::u16string name) : m_name(std::move(name)) {}
 
 SingleInstance::~SingleInstance() {
     StopListening();
-    if (m_mutex != NULL)
+    if (m_mutex != NULL) {
         ::CloseHandle(m_mutex);
+    }
 }
 
 std::u16string SingleInstance::NameOfThisExecutable() {
@@ -43,27 +44,31 @@ std::u16string SingleInstance::NameOfThisExecutable() {
     DWORD length = ::GetModuleFileNameW(NULL, path, MAX_PATH);
     std::u16string name(path, std::min<DWORD>(length, MAX_PATH));
     for (char16_t& c : name) {
-        if (c == u'\\')
+        if (c == u'\\') {
             c = u'/';
+        }
     }
     return name;
 }
 
 std::string SingleInstance::SocketPath() const {
     std::string dir = RuntimeDirectory();
-    if (dir.empty())
+    if (dir.empty()) {
         return std::string();
+    }
     static const char hex[] = "0123456789abcdef";
     std::uint64_t hash = Fnv1a(Utf16ToUtf8(m_name));
     std::string name = "ce-instance-";
-    for (int shift = 60; shift >= 0; shift -= 4)
+    for (int shift = 60; shift >= 0; shift -= 4) {
         name += hex[(hash >> shift) & 0xF];
+    }
     return dir + "/" + name + ".sock";
 }
 
 bool SingleInstance::AlreadyRunning() {
-    if (m_name.empty())
+    if (m_name.empty()) {
         return false;
+    }
     if (m_mutex == NULL) {
         m_mutex = ::CreateMutexW(NULL, FALSE, m_name.c_str());
         m_existed = m_mutex != NULL && ::GetLastError() == ERROR_ALREADY_EXISTS;
@@ -73,7 +78,9 @@ bool SingleInstance::AlreadyRunning() {
 
 bool SingleInstance::AskRunningCopyToFront() {
     LocalSocket copy;
-    if (!copy.Connect(SocketPath()) || !copy.PeerIsThisUser()) {
+    // A copy that is stopped, or busy with others, costs this look and no more.
+    if (copy.Connect(SocketPath(), 500) != LocalSocket::Reach::Connected ||
+        !copy.PeerIsThisUser()) {
         return false;
     }
     copy.SetTimeouts(2000);
@@ -85,11 +92,13 @@ bool SingleInstance::AskRunningCopyToFront() {
 }
 
 bool SingleInstance::Claim(int looks, DWORD waitMs) {
-    if (!AlreadyRunning())
+    if (!AlreadyRunning()) {
         return true;
+    }
     for (int i = 0; i < looks; ++i) {
-        if (AskRunningCopyToFront())
+        if (AskRunningCopyToFront()) {
             return false;
+        }
         ::Sleep(waitMs);
     }
     return true;
@@ -103,7 +112,7 @@ bool SingleInstance::Listen(std::function<void()> bringToFront) {
         return false;
     }
     m_bringToFront = std::move(bringToFront);
-    AddIdleSource(m_listener.Descriptor(), [this] { ServeRequests(); });
+    AddIdleSource(m_listener.Descriptor(), [this] { OnConnectionWaiting(); });
     return true;
 }
 
@@ -111,36 +120,75 @@ void SingleInstance::StopListening() {
     if (!m_listener.IsListening()) {
         return;
     }
+    if (m_asker.IsOpen()) {
+        RemoveIdleSource(m_asker.Descriptor());
+        RemoveIdleSource(m_deadline.Descriptor());
+        m_asker.Close();
+    }
     RemoveIdleSource(m_listener.Descriptor());
     m_listener.Close();
     m_bringToFront = nullptr;
 }
 
-void SingleInstance::ServeRequests() {
+// Nothing here waits: the UI thread hears one copy at a time, as its bytes arrive.
+void SingleInstance::OnConnectionWaiting() {
     for (;;) {
         LocalSocket copy = m_listener.Accept();
         if (!copy.IsOpen()) {
             return;
         }
         if (copy.PeerIsThisUser()) {
-            copy.SetTimeouts(500);
-            if (copy.ReceiveUpTo(kRequest.size()) == kRequest) {
-                if (m_bringToFront) {
-                    m_bringToFront();
-                }
-                copy.SendAll(kAnswer);
-            }
+            m_asker = std::move(copy);
+            break;
         }
-        copy.Close();
-        if (!m_listener.IsListening()) {
-            return;
+    }
+    m_asker.SetNonBlocking();
+    m_request.clear();
+    RemoveIdleSource(m_listener.Descriptor());
+    AddIdleSource(m_asker.Descriptor(), [this] { OnRequestBytes(); });
+    m_deadline.Arm(kRequestDeadlineMs);
+    AddIdleSource(m_deadline.Descriptor(), [this] { EndRequest(); });
+    OnRequestBytes();
+}
+
+void SingleInstance::OnRequestBytes() {
+    bool open = m_asker.ReceiveAvailable(m_request, kRequest.size());
+    if (!kRequest.starts_with(m_request)) {
+        EndRequest();
+        return;
+    }
+    if (m_request.size() == kRequest.size()) {
+        if (m_bringToFront) {
+            m_bringToFront();
         }
+        if (m_asker.IsOpen()) {
+            m_asker.SendNow(kAnswer);
+        }
+        EndRequest();
+        return;
+    }
+    if (!open) {
+        EndRequest();
+    }
+}
+
+void SingleInstance::EndRequest() {
+    if (!m_asker.IsOpen()) {
+        return;
+    }
+    RemoveIdleSource(m_asker.Descriptor());
+    RemoveIdleSource(m_deadline.Descriptor());
+    m_deadline.Disarm();
+    m_asker.Close();
+    if (m_listener.IsListening()) {
+        AddIdleSource(m_listener.Descriptor(), [this] { OnConnectionWaiting(); });
     }
 }
 
 void BringWindowFamilyToFront(HWND window) {
-    if (window == NULL || !::IsWindow(window))
+    if (window == NULL || !::IsWindow(window)) {
         return;
+    }
     struct Family {
         HWND head;
         std::vector<HWND> owned; // top of the Z order first
@@ -164,8 +212,9 @@ void BringWindowFamilyToFront(HWND window) {
     // Bottom first, so the owned windows keep their order above the head.
     for (auto it = family.owned.rbegin(); it != family.owned.rend(); ++it) {
         ::SetWindowPos(*it, HWND_TOP, 0, 0, 0, 0, kFlags);
-        if (::IsWindowVisible(*it) && ::IsWindowEnabled(*it))
+        if (::IsWindowVisible(*it) && ::IsWindowEnabled(*it)) {
             active = *it;
+        }
     }
     ::SetForegroundWindow(active ? active : window);
 }

@@ -5,7 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "kernel/DeadlineTimer.h"
 #include "kernel/LocalListener.h"
+#include "kernel/LocalSocket.h"
 #include "kernel/WinDef.h"
 
 namespace ce {
@@ -37,12 +39,21 @@ class SingleInstance {
     // Where the socket lives: a directory only this user can enter.
     std::string SocketPath() const;
 
+    // How long a copy that connected has to send its request.
+    static constexpr int kRequestDeadlineMs = 200;
+
   private:
-    void ServeRequests();
+    void OnConnectionWaiting();
+    void OnRequestBytes();
+    void EndRequest();
 
     std::u16string m_name;
     HANDLE m_mutex = NULL;
     LocalListener m_listener;
+    // The one connection being heard; the listener is not watched meanwhile.
+    LocalSocket m_asker;
+    std::string m_request;
+    DeadlineTimer m_deadline;
     bool m_existed = false;
     std::function<void()> m_bringToFront;
 };

@@ -32,16 +32,18 @@ std::unique_ptr<IWindowPeer> NullDriver::CreatePeer(HWND hwnd) {
 }
 
 int NullDriver::FontPixels(const LOGFONTW& font) {
-    int h = std::abs(int(font.lfHeight));
+    int h = std::abs(static_cast<int>(font.lfHeight));
     return h == 0 ? 12 : h;
 }
 
 int NullDriver::CharWidth(const LOGFONTW& font, char16_t c) {
     int h = FontPixels(font);
-    if (c >= 0xDC00 && c <= 0xDFFF)
+    if (c >= 0xDC00 && c <= 0xDFFF) {
         return 0;
-    if (IsWide(c))
+    }
+    if (IsWide(c)) {
         return h;
+    }
     return h / 2 < 1 ? 1 : h / 2;
 }
 
@@ -53,8 +55,9 @@ FontMetrics NullDriver::GetFontMetrics(const LOGFONTW& font) {
 
 SIZE NullDriver::MeasureText(const LOGFONTW& font, std::u16string_view text) {
     LONG width = 0;
-    for (char16_t c : text)
+    for (char16_t c : text) {
         width += CharWidth(font, c);
+    }
     return SIZE{width, FontPixels(font)};
 }
 
@@ -74,10 +77,12 @@ bool NullDriver::WaitForEvents() {
         m_woken = false;
         return true;
     }
-    if (RunReadySources())
+    if (RunReadySources()) {
         return true;
-    if (!m_script)
+    }
+    if (!m_script) {
         return false;
+    }
     // The script may replace itself; keep it alive while it runs.
     auto script = m_script;
     return script();
@@ -107,10 +112,12 @@ int NullDriver::MessageBox(HWND owner, std::u16string_view text, std::u16string_
                            UINT type) {
     MessageBoxCall call{owner, std::u16string(text), std::u16string(caption), type};
     m_boxes.push_back(call);
-    if (m_sink)
+    if (m_sink) {
         m_sink(call);
-    if (m_answer)
+    }
+    if (m_answer) {
         return m_answer;
+    }
     return (type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
 }
 

@@ -16,20 +16,23 @@ void NullPeer::StopRecording() {
 }
 
 void NullPeer::Changed(PeerChange what, WPARAM wParam, LPARAM lParam) {
-    if (m_recording)
+    if (m_recording) {
         m_changes.push_back(PeerCall{what, wParam, lParam});
+    }
 }
 
 void NullPeer::Invalidate(const RECT* rect) {
-    if (m_recording)
+    if (m_recording) {
         m_invalidations.push_back(rect ? std::optional<RECT>(*rect) : std::nullopt);
+    }
     if (!rect) {
         m_pendingAll = true;
         m_pending = true;
         return;
     }
-    if (rect->right <= rect->left || rect->bottom <= rect->top)
+    if (rect->right <= rect->left || rect->bottom <= rect->top) {
         return;
+    }
     if (m_pendingRect.right <= m_pendingRect.left || m_pendingRect.bottom <= m_pendingRect.top) {
         m_pendingRect = *rect;
     } else {
@@ -42,8 +45,9 @@ void NullPeer::Invalidate(const RECT* rect) {
 }
 
 void NullPeer::Update() {
-    if (!m_pending || !IsWindow(m_hwnd))
+    if (!m_pending || !IsWindow(m_hwnd)) {
         return;
+    }
     RECT client{};
     GetClientRect(m_hwnd, &client);
     RECT update = m_pendingAll ? client : m_pendingRect;
@@ -51,7 +55,8 @@ void NullPeer::Update() {
     m_pending = false;
     m_pendingAll = false;
     m_pendingRect = RECT{};
-    auto surface = std::make_unique<RecordingSurface>(int(client.right), int(client.bottom));
+    auto surface = std::make_unique<RecordingSurface>(static_cast<int>(client.right),
+                                                      static_cast<int>(client.bottom));
     {
         PaintScope scope(m_hwnd, *surface, update);
         SendMessageW(m_hwnd, WM_PAINT, 0, 0);

@@ -11,7 +11,8 @@ namespace ce {
 
 RecordingSurface::RecordingSurface(int width, int height, COLORREF background)
     : m_width(std::max(width, 0)), m_height(std::max(height, 0)),
-      m_pixels(std::size_t(m_width) * std::size_t(m_height), background) {}
+      m_pixels(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), background) {
+}
 
 PaintRecord& RecordingSurface::Add(PaintOp op) {
     PaintRecord& r = m_records.emplace_back();
@@ -21,39 +22,49 @@ PaintRecord& RecordingSurface::Add(PaintOp op) {
 }
 
 void RecordingSurface::Plot(int x, int y, COLORREF color) {
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
         return;
+    }
     if (m_clip &&
-        (x < m_clip->left || x >= m_clip->right || y < m_clip->top || y >= m_clip->bottom))
+        (x < m_clip->left || x >= m_clip->right || y < m_clip->top || y >= m_clip->bottom)) {
         return;
-    m_pixels[std::size_t(y) * std::size_t(m_width) + std::size_t(x)] = color;
+    }
+    m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
+             static_cast<std::size_t>(x)] = color;
 }
 
 void RecordingSurface::Fill(const RECT& rect, COLORREF color) {
-    for (LONG y = rect.top; y < rect.bottom; ++y)
-        for (LONG x = rect.left; x < rect.right; ++x)
+    for (LONG y = rect.top; y < rect.bottom; ++y) {
+        for (LONG x = rect.left; x < rect.right; ++x) {
             Plot(x, y, color);
+        }
+    }
 }
 
 COLORREF RecordingSurface::PixelAt(int x, int y) const {
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
         return 0xFFFFFFFF;
-    return m_pixels[std::size_t(y) * std::size_t(m_width) + std::size_t(x)];
+    }
+    return m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
+                    static_cast<std::size_t>(x)];
 }
 
 std::vector<PaintRecord> RecordingSurface::Of(PaintOp op) const {
     std::vector<PaintRecord> out;
-    for (const PaintRecord& r : m_records)
-        if (r.op == op)
+    for (const PaintRecord& r : m_records) {
+        if (r.op == op) {
             out.push_back(r);
+        }
+    }
     return out;
 }
 
 void RecordingSurface::SetClip(const RECT* rect) {
     m_clip = rect ? std::optional<RECT>(*rect) : std::nullopt;
     PaintRecord& r = Add(PaintOp::SetClip);
-    if (rect)
+    if (rect) {
         r.rect = *rect;
+    }
 }
 
 void RecordingSurface::FillRect(const RECT& rect, COLORREF color) {
@@ -67,14 +78,17 @@ void RecordingSurface::Rectangle(const RECT& rect, const PenInfo* pen, const COL
     PaintRecord& r = Add(PaintOp::Rectangle);
     r.rect = rect;
     r.hasPen = pen != nullptr;
-    if (pen)
+    if (pen) {
         r.pen = *pen;
+    }
     r.hasBrush = brush != nullptr;
-    if (brush)
+    if (brush) {
         r.color = *brush;
+    }
     LONG w = pen ? std::max(pen->width, 1) : 0;
-    if (brush)
+    if (brush) {
         Fill(RECT{rect.left + w, rect.top + w, rect.right - w, rect.bottom - w}, *brush);
+    }
     if (pen) {
         Fill(RECT{rect.left, rect.top, rect.right, rect.top + w}, pen->color);
         Fill(RECT{rect.left, rect.bottom - w, rect.right, rect.bottom}, pen->color);
@@ -89,7 +103,8 @@ void RecordingSurface::Line(POINT from, POINT to, const PenInfo& pen) {
     r.to = to;
     r.pen = pen;
     // The end point is not drawn, as with LineTo.
-    int dx = std::abs(int(to.x - from.x)), dy = -std::abs(int(to.y - from.y));
+    int dx = std::abs(static_cast<int>(to.x - from.x)),
+        dy = -std::abs(static_cast<int>(to.y - from.y));
     int sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
     int err = dx + dy;
     int x = from.x, y = from.y;
@@ -131,31 +146,36 @@ void RecordingSurface::DrawPixels(int x, int y, int cx, int cy, const COLORREF* 
                                   COLORREF transparent, UINT style) {
     PaintRecord& r = Add(PaintOp::DrawPixels);
     r.rect = RECT{x, y, x + cx, y + cy};
-    r.pixels.assign(pixels, pixels + std::size_t(cx) * std::size_t(cy));
+    r.pixels.assign(pixels, pixels + static_cast<std::size_t>(cx) * static_cast<std::size_t>(cy));
     r.transparent = transparent;
     r.style = style;
-    for (int j = 0; j < cy; ++j)
+    for (int j = 0; j < cy; ++j) {
         for (int i = 0; i < cx; ++i) {
-            COLORREF p = pixels[std::size_t(j) * std::size_t(cx) + std::size_t(i)];
-            if ((style & ILD_TRANSPARENT) && p == transparent)
+            COLORREF p = pixels[static_cast<std::size_t>(j) * static_cast<std::size_t>(cx) +
+                                static_cast<std::size_t>(i)];
+            if ((style & ILD_TRANSPARENT) && p == transparent) {
                 continue;
+            }
             Plot(x + i, y + j, p);
         }
+    }
 }
 
 std::vector<PaintRecord> PaintWindowForTest(HWND hwnd) {
-    if (!IsWindow(hwnd))
+    if (!IsWindow(hwnd)) {
         return {};
+    }
     InvalidateRect(hwnd, nullptr, TRUE);
     if (NullPeer* peer = GetNullPeer(hwnd)) {
-        if (!peer->HasPendingPaint())
+        if (!peer->HasPendingPaint()) {
             peer->Invalidate(nullptr);
+        }
         peer->Update();
         return peer->LastPaint().Records();
     }
     RECT client{};
     GetClientRect(hwnd, &client);
-    RecordingSurface surface(int(client.right), int(client.bottom));
+    RecordingSurface surface(static_cast<int>(client.right), static_cast<int>(client.bottom));
     {
         PaintScope scope(hwnd, surface, client);
         SendMessageW(hwnd, WM_PAINT, 0, 0);

@@ -14,7 +14,6 @@ class QtHeaderView : public QHeaderView {
     Q_OBJECT
   public:
     explicit QtHeaderView(HWND hwnd);
-    QtHeaderModel* Model() const { return m_model; }
     // Follows the core's items: count, widths, order, and whether they may be dragged.
     void SyncItems(bool reset);
 

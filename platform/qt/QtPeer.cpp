@@ -74,15 +74,6 @@ QtPeer* QtPeer::Of(HWND hwnd) {
     return hwnd ? dynamic_cast<QtPeer*>(GetPeer(hwnd)) : nullptr;
 }
 
-QtPeer* QtPeer::OfWidget(const QWidget* widget) {
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        QVariant v = w->property(kHwndProperty);
-        if (v.isValid())
-            return Of(reinterpret_cast<HWND>(v.value<quintptr>()));
-    }
-    return nullptr;
-}
-
 DWORD QtPeer::Style() const {
     return DWORD(GetWindowLongPtrW(m_hwnd, GWL_STYLE));
 }

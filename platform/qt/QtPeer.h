@@ -50,8 +50,6 @@ class QtPeer : public QObject, public IWindowPeer {
     QtInputForwarder& Input() { return m_input; }
 
     static QtPeer* Of(HWND hwnd);
-    // The peer whose widget (or an ancestor of it) this is.
-    static QtPeer* OfWidget(const QWidget* widget);
     // True while the driver moves widgets to follow the core: Qt's signals are not reported.
     static bool Quiet() { return s_quiet > 0; }
     struct QuietScope {

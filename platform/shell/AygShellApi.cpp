@@ -8,8 +8,9 @@ namespace {
 
 RECT VisibleDesktop() {
     RECT r{0, SHELL_CAPTION_HEIGHT, SHELL_SCREEN_WIDTH, ShellMenuBarRect().top};
-    if (SipIsUp())
+    if (SipIsUp()) {
         r.bottom = ShellSipRect().top;
+    }
     return r;
 }
 
@@ -23,18 +24,22 @@ void PlaceDialog(HWND dialog, const RECT& r) {
 } // namespace ce
 
 BOOL SHInitDialog(SHINITDLGINFO* info) {
-    if (!info || !(info->dwMask & SHIDIM_FLAGS) || !IsWindow(info->hDlg))
+    if (!info || !(info->dwMask & SHIDIM_FLAGS) || !IsWindow(info->hDlg)) {
         return FALSE;
+    }
     auto& shell = ce::ShellScreen::Instance();
     shell.Ensure();
     HWND dialog = info->hDlg;
     DWORD flags = info->dwFlags;
     shell.SetDialogFlags(dialog, flags);
-    if (flags & SHIDIF_DONEBUTTON)
+    if (flags & SHIDIF_DONEBUTTON) {
         SetWindowLongPtrW(dialog, GWL_EXSTYLE,
-                          GetWindowLongPtrW(dialog, GWL_EXSTYLE) | LONG_PTR(WS_EX_CAPTIONOKBTN));
-    if (flags & SHIDIF_SIPDOWN)
+                          GetWindowLongPtrW(dialog, GWL_EXSTYLE) |
+                              static_cast<LONG_PTR>(WS_EX_CAPTIONOKBTN));
+    }
+    if (flags & SHIDIF_SIPDOWN) {
         shell.ShowSip(false);
+    }
     if (flags & SHIDIF_FULLSCREENNOMENUBAR) {
         ce::PlaceDialog(dialog,
                         RECT{0, SHELL_CAPTION_HEIGHT, SHELL_SCREEN_WIDTH, SHELL_SCREEN_HEIGHT});
@@ -48,8 +53,9 @@ BOOL SHInitDialog(SHINITDLGINFO* info) {
 }
 
 BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
-    if (!info || !IsWindow(info->hwndParent))
+    if (!info || !IsWindow(info->hwndParent)) {
         return FALSE;
+    }
     // Menu resources are not kept: a bar asked for with a toolbar id shows empty.
     HWND bar = ce::ShellScreen::Instance().CreateMenuBar(info->hwndParent, info->dwFlags);
     info->hwndMB = bar;
@@ -57,15 +63,17 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
 }
 
 BOOL SHDestroyMenuBar(HWND menuBar) {
-    if (!IsWindow(menuBar) || !ce::IsClass(menuBar, ce::kMenuBarClass))
+    if (!IsWindow(menuBar) || !ce::IsClass(menuBar, ce::kMenuBarClass)) {
         return FALSE;
+    }
     return DestroyWindow(menuBar);
 }
 
 BOOL SHHandleWMActivate(HWND hwnd, WPARAM wParam, LPARAM, void* info, DWORD) {
     auto* sai = static_cast<SHACTIVATEINFO*>(info);
-    if (!sai || sai->cbSize < sizeof(SHACTIVATEINFO) || !IsWindow(hwnd))
+    if (!sai || sai->cbSize < sizeof(SHACTIVATEINFO) || !IsWindow(hwnd)) {
         return FALSE;
+    }
     if (LOWORD(wParam) == WA_INACTIVE) {
         // The panel's state goes with the window and comes back with it.
         sai->fSipUp = ce::SipIsUp() ? 1 : 0;
@@ -73,25 +81,30 @@ BOOL SHHandleWMActivate(HWND hwnd, WPARAM wParam, LPARAM, void* info, DWORD) {
         sai->fSipOnDeactivation = 1;
         return TRUE;
     }
-    if (!sai->fActive && sai->fSipOnDeactivation)
+    if (!sai->fActive && sai->fSipOnDeactivation) {
         ce::ShellScreen::Instance().ShowSip(sai->fSipUp != 0);
+    }
     sai->fActive = 1;
     return TRUE;
 }
 
 BOOL SHHandleWMSettingChange(HWND hwnd, WPARAM wParam, LPARAM, void* info) {
     auto* sai = static_cast<SHACTIVATEINFO*>(info);
-    if ((sai && sai->cbSize < sizeof(SHACTIVATEINFO)) || !IsWindow(hwnd))
+    if ((sai && sai->cbSize < sizeof(SHACTIVATEINFO)) || !IsWindow(hwnd)) {
         return FALSE;
-    if (wParam != SPI_SETSIPINFO)
+    }
+    if (wParam != SPI_SETSIPINFO) {
         return TRUE;
-    if (sai && sai->fActive)
+    }
+    if (sai && sai->fActive) {
         sai->fSipUp = ce::SipIsUp() ? 1 : 0;
+    }
     DWORD flags = ce::ShellScreen::Instance().DialogFlags(hwnd);
     // Only a dialog sized to the visible desktop follows the panel; full-screen ones stay.
     if ((flags & SHIDIF_SIZEDLG) &&
-        !(flags & (SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_FULLSCREENNOMENUBAR)))
+        !(flags & (SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_FULLSCREENNOMENUBAR))) {
         ce::PlaceDialog(hwnd, ce::VisibleDesktop());
+    }
     return TRUE;
 }
 
@@ -101,8 +114,9 @@ BOOL SipShowIM(DWORD flags) {
 }
 
 BOOL SipGetInfo(SIPINFO* info) {
-    if (!info || info->cbSize < sizeof(SIPINFO))
+    if (!info || info->cbSize < sizeof(SIPINFO)) {
         return FALSE;
+    }
     info->fdwFlags = SIPF_DOCKED | (ce::SipIsUp() ? SIPF_ON : SIPF_OFF);
     info->rcSipRect = ce::ShellSipRect();
     info->rcVisibleDesktop = ce::VisibleDesktop();

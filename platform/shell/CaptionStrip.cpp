@@ -24,8 +24,9 @@ bool InDone(LPARAM lParam) {
 void Paint(HWND hwnd) {
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(hwnd, &ps);
-    if (!hdc)
+    if (!hdc) {
         return;
+    }
     RECT client;
     GetClientRect(hwnd, &client);
     HBRUSH back = CreateSolidBrush(kStripColor);
@@ -47,12 +48,13 @@ void Paint(HWND hwnd) {
     RECT doneRect = ShellDoneRect();
     if (HWND target = ShellCaptionWindow()) {
         int length = GetWindowTextLengthW(target);
-        std::u16string text(std::size_t(length), u'\0');
-        if (length)
+        std::u16string text(static_cast<std::size_t>(length), u'\0');
+        if (length) {
             GetWindowTextW(target, text.data(), length + 1);
+        }
         RECT r{client.left + 6, client.top, done ? doneRect.left - 4 : client.right - 4,
                client.bottom};
-        DrawTextW(hdc, text.c_str(), int(text.size()), &r,
+        DrawTextW(hdc, text.c_str(), static_cast<int>(text.size()), &r,
                   DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     }
     if (done) {
@@ -83,12 +85,14 @@ LRESULT CALLBACK CaptionStripProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
     case WM_LBUTTONDOWN:
-        if (st && ShellShowsDone() && InDone(lParam))
+        if (st && ShellShowsDone() && InDone(lParam)) {
             st->press.Down(hwnd);
+        }
         return 0;
     case WM_LBUTTONUP:
-        if (st && st->press.Up(hwnd, InDone(lParam)))
+        if (st && st->press.Up(hwnd, InDone(lParam))) {
             ShellPressDone();
+        }
         return 0;
     case WM_ERASEBKGND:
         return 1;

@@ -29,11 +29,12 @@ void PaintKeyboard(HDC hdc, const RECT& button, bool down) {
     int x = button.left + 5, y = button.top + 5;
     RECT body{x, y, x + 18, y + 11};
     FrameRect(hdc, &body, black);
-    for (int row = 0; row < 2; ++row)
+    for (int row = 0; row < 2; ++row) {
         for (int col = 0; col < 4; ++col) {
             RECT key{x + 2 + col * 4, y + 2 + row * 3, x + 4 + col * 4, y + 4 + row * 3};
             FillRect(hdc, &key, black);
         }
+    }
     RECT space{x + 5, y + 8, x + 13, y + 9};
     FillRect(hdc, &space, black);
 }
@@ -41,16 +42,18 @@ void PaintKeyboard(HDC hdc, const RECT& button, bool down) {
 void Paint(HWND hwnd) {
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(hwnd, &ps);
-    if (!hdc)
+    if (!hdc) {
         return;
+    }
     RECT client;
     GetClientRect(hwnd, &client);
     Fill(hdc, client, kBarColor);
     RECT line{client.left, client.top, client.right, client.top + 1};
     Fill(hdc, line, kPressedColor);
     auto* st = GetExtra<MenuBarState>(hwnd);
-    if (st && !(st->flags & SHCMBF_HIDESIPBUTTON))
+    if (st && !(st->flags & SHCMBF_HIDESIPBUTTON)) {
         PaintKeyboard(hdc, MenuBarSipButtonRect(), SipIsUp() || st->press.pressing);
+    }
     EndPaint(hwnd, &ps);
 }
 
@@ -66,12 +69,14 @@ LRESULT CALLBACK MenuBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
     case WM_LBUTTONDOWN:
-        if (st && !(st->flags & SHCMBF_HIDESIPBUTTON) && InButton(lParam))
+        if (st && !(st->flags & SHCMBF_HIDESIPBUTTON) && InButton(lParam)) {
             st->press.Down(hwnd);
+        }
         return 0;
     case WM_LBUTTONUP:
-        if (st && st->press.Up(hwnd, InButton(lParam)))
+        if (st && st->press.Up(hwnd, InButton(lParam))) {
             SipShowIM(SipIsUp() ? SIPF_OFF : SIPF_ON);
+        }
         return 0;
     case WM_ERASEBKGND:
         return 1;

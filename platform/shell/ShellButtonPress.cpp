@@ -9,11 +9,13 @@ void ShellButtonPress::Down(HWND hwnd) {
 }
 
 bool ShellButtonPress::Up(HWND hwnd, bool inside) {
-    if (!pressing)
+    if (!pressing) {
         return false;
+    }
     pressing = false;
-    if (GetCapture() == hwnd)
+    if (GetCapture() == hwnd) {
         ReleaseCapture();
+    }
     InvalidateRect(hwnd, nullptr, FALSE);
     return inside;
 }

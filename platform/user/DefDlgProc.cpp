@@ -21,17 +21,20 @@ bool ReturnsResultDirectly(UINT msg) {
 
 HWND DefaultButton(HWND dialog) {
     Window* w = FindWindowRecord(dialog);
-    for (HWND child : w->children)
+    for (HWND child : w->children) {
         if (Window* c = FindWindowRecord(child);
-            c && IsClass(child, u"Button") && (c->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+            c && IsClass(child, u"Button") && (c->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
             return child;
+        }
+    }
     return nullptr;
 }
 
 void FocusFirstControl(HWND dialog) {
     HWND target = GetNextDlgTabItem(dialog, nullptr, FALSE);
-    if (target)
+    if (target) {
         SetFocus(target);
+    }
 }
 
 LRESULT DialogDefault(HWND hwnd, DialogState& st, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -40,34 +43,41 @@ LRESULT DialogDefault(HWND hwnd, DialogState& st, UINT msg, WPARAM wParam, LPARA
         HDC hdc = reinterpret_cast<HDC>(wParam);
         auto brush = reinterpret_cast<HBRUSH>(
             SendMessageW(hwnd, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(hwnd)));
-        if (!brush)
+        if (!brush) {
             return DefWindowProcW(hwnd, msg, wParam, lParam);
+        }
         RECT client;
         GetClientRect(hwnd, &client);
         FillRect(hdc, &client, brush);
         return 1;
     }
     case DM_GETDEFID: {
-        if (st.defId)
-            return LRESULT(MAKELONG(WORD(st.defId), DC_HASDEFID));
-        if (HWND button = DefaultButton(hwnd))
-            return LRESULT(MAKELONG(WORD(GetDlgCtrlID(button)), DC_HASDEFID));
+        if (st.defId) {
+            return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(st.defId), DC_HASDEFID));
+        }
+        if (HWND button = DefaultButton(hwnd)) {
+            return static_cast<LRESULT>(
+                MAKELONG(static_cast<WORD>(GetDlgCtrlID(button)), DC_HASDEFID));
+        }
         return 0;
     }
     case DM_SETDEFID: {
         HWND old = st.defId ? GetDlgItem(hwnd, st.defId) : DefaultButton(hwnd);
-        HWND next = GetDlgItem(hwnd, int(wParam));
-        if (old && old != next && IsClass(old, u"Button"))
+        HWND next = GetDlgItem(hwnd, static_cast<int>(wParam));
+        if (old && old != next && IsClass(old, u"Button")) {
             SendMessageW(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-        if (next && IsClass(next, u"Button"))
+        }
+        if (next && IsClass(next, u"Button")) {
             SendMessageW(next, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-        st.defId = int(wParam);
+        }
+        st.defId = static_cast<int>(wParam);
         return TRUE;
     }
     case WM_CLOSE: {
         HWND cancel = GetDlgItem(hwnd, IDCANCEL);
-        if (cancel && !IsWindowEnabled(cancel))
+        if (cancel && !IsWindowEnabled(cancel)) {
             return 0;
+        }
         SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                      reinterpret_cast<LPARAM>(cancel));
         return 0;
@@ -75,34 +85,41 @@ LRESULT DialogDefault(HWND hwnd, DialogState& st, UINT msg, WPARAM wParam, LPARA
     case WM_ACTIVATE: {
         HWND focus = GetFocus();
         if (LOWORD(wParam) == WA_INACTIVE) {
-            if (focus && IsChild(hwnd, focus))
+            if (focus && IsChild(hwnd, focus)) {
                 st.focusSave = focus;
+            }
             return 0;
         }
-        if (WindowTable::Instance().activatingForFocus)
+        if (WindowTable::Instance().activatingForFocus) {
             return 0;
-        if (focus && IsChild(hwnd, focus))
+        }
+        if (focus && IsChild(hwnd, focus)) {
             return 0;
-        if (st.focusSave && IsChild(hwnd, st.focusSave) && IsWindowEnabled(st.focusSave))
+        }
+        if (st.focusSave && IsChild(hwnd, st.focusSave) && IsWindowEnabled(st.focusSave)) {
             SetFocus(st.focusSave);
-        else
+        } else {
             FocusFirstControl(hwnd);
+        }
         return 0;
     }
     case WM_SETFOCUS:
-        if (st.focusSave && IsChild(hwnd, st.focusSave) && IsWindowEnabled(st.focusSave))
+        if (st.focusSave && IsChild(hwnd, st.focusSave) && IsWindowEnabled(st.focusSave)) {
             SetFocus(st.focusSave);
-        else
+        } else {
             FocusFirstControl(hwnd);
+        }
         return 0;
     case WM_NEXTDLGCTL: {
         HWND target;
-        if (LOWORD(DWORD_PTR(lParam)))
+        if (LOWORD(static_cast<DWORD_PTR>(lParam))) {
             target = reinterpret_cast<HWND>(wParam);
-        else
+        } else {
             target = GetNextDlgTabItem(hwnd, GetFocus(), wParam != 0);
-        if (target && IsChild(hwnd, target))
+        }
+        if (target && IsChild(hwnd, target)) {
             SetFocus(target);
+        }
         return 0;
     }
     case WM_GETDLGCODE:
@@ -118,21 +135,25 @@ LRESULT DialogDefault(HWND hwnd, DialogState& st, UINT msg, WPARAM wParam, LPARA
 
 LRESULT DefDlgProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     ce::Window* w = ce::FindWindowRecord(hwnd);
-    if (!w)
+    if (!w) {
         return 0;
-    if (!w->dialog)
+    }
+    if (!w->dialog) {
         return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
     if (DLGPROC proc = w->dialog->proc) {
         w->dialog->msgResult = 0;
         INT_PTR handled = proc(hwnd, msg, wParam, lParam);
         w = ce::FindWindowRecord(hwnd);
         if (handled) {
-            if (ce::ReturnsResultDirectly(msg))
+            if (ce::ReturnsResultDirectly(msg)) {
                 return handled;
+            }
             return w && w->dialog ? w->dialog->msgResult : 0;
         }
-        if (!w || !w->dialog)
+        if (!w || !w->dialog) {
             return 0;
+        }
     }
     return ce::DialogDefault(hwnd, *w->dialog, msg, wParam, lParam);
 }

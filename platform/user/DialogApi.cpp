@@ -25,8 +25,9 @@ RECT DialogUnitsToPixels(SIZE units, int x, int y, int cx, int cy) {
 
 void CentreOverOwner(HWND dialog, HWND owner) {
     RECT area{0, 0, kScreenWidth, kScreenHeight};
-    if (owner && IsWindowVisible(owner))
+    if (owner && IsWindowVisible(owner)) {
         GetWindowRect(owner, &area);
+    }
     RECT r;
     GetWindowRect(dialog, &r);
     int w = r.right - r.left, h = r.bottom - r.top;
@@ -40,8 +41,9 @@ void CentreOverOwner(HWND dialog, HWND owner) {
 
 HWND CreateDialogFromTemplate(HINSTANCE instance, LPCDLGTEMPLATE tmpl, HWND owner, DLGPROC proc,
                               LPARAM initParam, bool modal) {
-    if (!tmpl || (owner && !IsWindow(owner)))
+    if (!tmpl || (owner && !IsWindow(owner))) {
         return nullptr;
+    }
     HFONT font = nullptr;
     bool ownsFont = false;
     LOGFONTW lf = SystemLogFont();
@@ -60,8 +62,9 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, LPCDLGTEMPLATE tmpl, HWND owne
         font = CreateFontIndirectW(&lf);
         ownsFont = font != nullptr;
     }
-    if (!font)
+    if (!font) {
         font = GetSystemFont();
+    }
     SIZE units = BaseUnitsOfFont(lf);
 
     RECT client = DialogUnitsToPixels(units, tmpl->x, tmpl->y, tmpl->cx, tmpl->cy);
@@ -94,14 +97,16 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, LPCDLGTEMPLATE tmpl, HWND owne
         w.dialog->modal = modal;
     });
     if (!dialog) {
-        if (ownsFont)
+        if (ownsFont) {
             DeleteObject(font);
+        }
         return nullptr;
     }
     // The dialog procedure hears from WM_SETFONT on, as on Windows; not WM_NCCREATE or WM_CREATE.
     StateOf(dialog)->proc = proc;
-    if (tmpl->style & DS_SETFONT)
+    if (tmpl->style & DS_SETFONT) {
         SendMessageW(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
     for (int i = 0; i < tmpl->itemCount && IsWindow(dialog); ++i) {
         const DLGITEMTEMPLATE_DATA& item = tmpl->items[i];
         RECT r = DialogUnitsToPixels(units, item.x, item.y, item.cx, item.cy);
@@ -115,26 +120,31 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, LPCDLGTEMPLATE tmpl, HWND owne
         }
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
-    if (!IsWindow(dialog))
+    if (!IsWindow(dialog)) {
         return nullptr;
+    }
 
     RECT before;
     GetWindowRect(dialog, &before);
     HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
     LRESULT setFocus =
         SendMessageW(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), initParam);
-    if (!IsWindow(dialog))
+    if (!IsWindow(dialog)) {
         return nullptr;
+    }
     if (setFocus) {
-        if (HWND target = GetNextDlgTabItem(dialog, nullptr, FALSE))
+        if (HWND target = GetNextDlgTabItem(dialog, nullptr, FALSE)) {
             SetFocus(target);
+        }
     }
     RECT after;
     GetWindowRect(dialog, &after);
-    if (!child && EqualRect(&before, &after))
+    if (!child && EqualRect(&before, &after)) {
         CentreOverOwner(dialog, owner);
-    if (!modal && (tmpl->style & WS_VISIBLE) && !StateOf(dialog)->ended)
+    }
+    if (!modal && (tmpl->style & WS_VISIBLE) && !StateOf(dialog)->ended) {
         ShowWindow(dialog, SW_SHOW);
+    }
     return dialog;
 }
 
@@ -148,15 +158,16 @@ void PressDefaultButton(HWND dialog) {
         control = focus;
     } else {
         LRESULT def = SendMessageW(dialog, DM_GETDEFID, 0, 0);
-        if (HIWORD(DWORD_PTR(def)) == DC_HASDEFID)
-            id = LOWORD(DWORD_PTR(def));
+        if (HIWORD(static_cast<DWORD_PTR>(def)) == DC_HASDEFID) {
+            id = LOWORD(static_cast<DWORD_PTR>(def));
+        }
         control = GetDlgItem(dialog, id);
     }
     if (control && !IsWindowEnabled(control)) {
         MessageBeep(0);
         return;
     }
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(WORD(id), BN_CLICKED),
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
                  reinterpret_cast<LPARAM>(control));
 }
 
@@ -173,13 +184,14 @@ void PressCancel(HWND dialog) {
 } // namespace
 
 int ScaleRound(int value, int numerator, int denominator) {
-    if (denominator == 0)
+    if (denominator == 0) {
         return -1;
+    }
     long long product = (long long)value * numerator;
     long long half = std::llabs(denominator) / 2;
     bool negative = (product < 0) != (denominator < 0);
     long long q = (std::llabs(product) + half) / std::llabs(denominator);
-    return int(negative ? -q : q);
+    return static_cast<int>(negative ? -q : q);
 }
 
 SIZE BaseUnitsOfFont(const LOGFONTW& font) {
@@ -190,8 +202,9 @@ SIZE BaseUnitsOfFont(const LOGFONTW& font) {
 }
 
 SIZE GetDialogBaseUnitsOf(HWND dialog) {
-    if (DialogState* st = StateOf(dialog))
+    if (DialogState* st = StateOf(dialog)) {
         return st->baseUnits;
+    }
     return BaseUnitsOfFont(SystemLogFont());
 }
 
@@ -207,25 +220,32 @@ HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE tmpl, HWND ow
 
 INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE tmpl, HWND owner, DLGPROC proc,
                                 LPARAM initParam) {
-    if (owner && !IsWindow(owner))
+    if (owner && !IsWindow(owner)) {
         owner = nullptr;
-    if (!owner)
+    }
+    if (!owner) {
         owner = ce::GetMainWindow();
-    if (owner)
+    }
+    if (owner) {
         owner = ce::TopLevelOf(owner);
+    }
     HWND dialog = ce::CreateDialogFromTemplate(instance, tmpl, owner, proc, initParam, true);
-    if (!dialog)
+    if (!dialog) {
         return -1;
+    }
     bool disabledOwner = owner && IsWindowEnabled(owner);
-    if (disabledOwner)
+    if (disabledOwner) {
         EnableWindow(owner, FALSE);
-    if (!ce::StateOf(dialog)->ended)
+    }
+    if (!ce::StateOf(dialog)->ended) {
         ShowWindow(dialog, SW_SHOW);
+    }
     INT_PTR result = -1;
     for (;;) {
         DialogState* st = ce::StateOf(dialog);
-        if (!st)
+        if (!st) {
             break;
+        }
         if (st->ended) {
             result = st->result;
             break;
@@ -234,7 +254,7 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE tmpl, HWND ow
         if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
                 // The quit belongs to the loop outside this dialog.
-                PostQuitMessage(int(msg.wParam));
+                PostQuitMessage(static_cast<int>(msg.wParam));
                 break;
             }
             if (!IsDialogMessageW(dialog, &msg)) {
@@ -244,37 +264,44 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE tmpl, HWND ow
             continue;
         }
         // No input will ever come: end the dialog rather than wait for ever.
-        if (!ce::Driver().WaitForEvents())
+        if (!ce::Driver().WaitForEvents()) {
             break;
+        }
     }
-    if (disabledOwner && IsWindow(owner))
+    if (disabledOwner && IsWindow(owner)) {
         EnableWindow(owner, TRUE);
+    }
     if (IsWindow(dialog)) {
         ShowWindow(dialog, SW_HIDE);
         DestroyWindow(dialog);
     }
-    if (owner && IsWindow(owner) && IsWindowVisible(owner) && GetActiveWindow() != owner)
+    if (owner && IsWindow(owner) && IsWindowVisible(owner) && GetActiveWindow() != owner) {
         SetActiveWindow(owner);
+    }
     return result;
 }
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {
     DialogState* st = ce::StateOf(dialog);
-    if (!st)
+    if (!st) {
         return FALSE;
+    }
     st->ended = true;
     st->result = result;
-    if (!st->modal)
+    if (!st->modal) {
         ShowWindow(dialog, SW_HIDE);
+    }
     ce::Driver().Wake();
     return TRUE;
 }
 
 BOOL IsDialogMessageW(HWND dialog, MSG* msg) {
-    if (!msg || !IsWindow(dialog) || !msg->hwnd)
+    if (!msg || !IsWindow(dialog) || !msg->hwnd) {
         return FALSE;
-    if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd))
+    }
+    if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) {
         return FALSE;
+    }
     if (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) {
         LRESULT code =
             SendMessageW(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg));
@@ -282,24 +309,29 @@ BOOL IsDialogMessageW(HWND dialog, MSG* msg) {
         if (!(code & DLGC_WANTALLKEYS)) {
             switch (msg->wParam) {
             case VK_TAB:
-                if (code & DLGC_WANTTAB)
+                if (code & DLGC_WANTTAB) {
                     break;
+                }
                 if (down) {
                     HWND from = GetFocus();
-                    if (!from || !IsChild(dialog, from))
+                    if (!from || !IsChild(dialog, from)) {
                         from = nullptr;
+                    }
                     bool back = GetKeyState(VK_SHIFT) < 0;
-                    if (HWND next = GetNextDlgTabItem(dialog, from, back))
+                    if (HWND next = GetNextDlgTabItem(dialog, from, back)) {
                         SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
+                    }
                 }
                 return TRUE;
             case VK_RETURN:
-                if (down)
+                if (down) {
                     ce::PressDefaultButton(dialog);
+                }
                 return TRUE;
             case VK_ESCAPE:
-                if (down)
+                if (down) {
                     ce::PressCancel(dialog);
+                }
                 return TRUE;
             default:
                 break;
@@ -313,36 +345,43 @@ BOOL IsDialogMessageW(HWND dialog, MSG* msg) {
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     ce::Window* w = FindWindowRecord(dialog);
-    if (!w)
+    if (!w) {
         return nullptr;
+    }
     auto stop = [](HWND h) {
         ce::Window* c = FindWindowRecord(h);
         return c && (c->style & WS_TABSTOP) && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED);
     };
     const std::vector<HWND>& list = w->children;
-    int n = int(list.size());
-    if (n == 0)
+    int n = static_cast<int>(list.size());
+    if (n == 0) {
         return nullptr;
+    }
     int start = -1;
-    for (int i = 0; control && i < n; ++i)
-        if (list[std::size_t(i)] == control)
+    for (int i = 0; control && i < n; ++i) {
+        if (list[static_cast<std::size_t>(i)] == control) {
             start = i;
+        }
+    }
     for (int step = 1; step <= n; ++step) {
         int i;
-        if (start < 0)
+        if (start < 0) {
             i = previous ? n - step : step - 1;
-        else
+        } else {
             i = ((previous ? start - step : start + step) % n + n) % n;
-        if (stop(list[std::size_t(i)]))
-            return list[std::size_t(i)];
+        }
+        if (stop(list[static_cast<std::size_t>(i)])) {
+            return list[static_cast<std::size_t>(i)];
+        }
     }
     return nullptr;
 }
 
 BOOL MapDialogRect(HWND dialog, LPRECT rect) {
     DialogState* st = ce::StateOf(dialog);
-    if (!st || !rect)
+    if (!st || !rect) {
         return FALSE;
+    }
     rect->left = ce::ScaleRound(rect->left, st->baseUnits.cx, 4);
     rect->right = ce::ScaleRound(rect->right, st->baseUnits.cx, 4);
     rect->top = ce::ScaleRound(rect->top, st->baseUnits.cy, 8);
@@ -350,27 +389,7 @@ BOOL MapDialogRect(HWND dialog, LPRECT rect) {
     return TRUE;
 }
 
-LONG GetDialogBaseUnits() {
-    SIZE units = ce::BaseUnitsOfFont(ce::SystemLogFont());
-    return LONG(MAKELONG(WORD(units.cx), WORD(units.cy)));
-}
-
 BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text) {
     HWND item = GetDlgItem(dialog, id);
     return item ? SetWindowTextW(item, text) : FALSE;
-}
-
-UINT GetDlgItemTextW(HWND dialog, int id, LPWSTR buffer, int size) {
-    HWND item = GetDlgItem(dialog, id);
-    if (!item) {
-        if (buffer && size > 0)
-            buffer[0] = 0;
-        return 0;
-    }
-    return UINT(GetWindowTextW(item, buffer, size));
-}
-
-LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT msg, WPARAM wParam, LPARAM lParam) {
-    HWND item = GetDlgItem(dialog, id);
-    return item ? SendMessageW(item, msg, wParam, lParam) : 0;
 }

@@ -6,17 +6,20 @@ namespace ce {
 void Activate(HWND hwnd, bool forFocus) {
     auto& table = WindowTable::Instance();
     HWND old = table.active;
-    if (hwnd == old)
+    if (hwnd == old) {
         return;
-    if (hwnd && (!table.Find(hwnd) || IsShellWindow(hwnd)))
+    }
+    if (hwnd && (!table.Find(hwnd) || IsShellWindow(hwnd))) {
         return;
+    }
     table.active = hwnd;
     if (old && table.Find(old)) {
         NotifyPeer(old, PeerChange::Activate, FALSE, 0);
         SendMessageW(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(hwnd));
     }
-    if (!hwnd || table.active != hwnd || !table.Find(hwnd))
+    if (!hwnd || table.active != hwnd || !table.Find(hwnd)) {
         return;
+    }
     if (Window* w = table.Find(hwnd); w && w->parent) {
         Window* desktop = table.Find(w->parent);
         if (desktop && !desktop->children.empty() && desktop->children.front() != hwnd) {
@@ -29,13 +32,16 @@ void Activate(HWND hwnd, bool forFocus) {
     SendMessageW(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), reinterpret_cast<LPARAM>(old));
     table.activatingForFocus = saved;
     // Keys go to the active window only: a focus left in another window is dropped.
-    if (!forFocus && table.active == hwnd && table.focus && !IsSelfOrDescendant(hwnd, table.focus))
+    if (!forFocus && table.active == hwnd && table.focus &&
+        !IsSelfOrDescendant(hwnd, table.focus)) {
         SetFocus(nullptr);
+    }
 }
 
 void SetKeyDown(int virtualKey, bool down) {
-    if (virtualKey >= 0 && virtualKey < 256)
-        WindowTable::Instance().keys[std::size_t(virtualKey)] = down;
+    if (virtualKey >= 0 && virtualKey < 256) {
+        WindowTable::Instance().keys[static_cast<std::size_t>(virtualKey)] = down;
+    }
 }
 
 } // namespace ce
@@ -55,30 +61,38 @@ HWND SetFocus(HWND hwnd) {
         return old;
     }
     Window* w = table.Find(hwnd);
-    if (!w || hwnd == table.Desktop() || w->life == ce::WindowLife::Destroying)
+    if (!w || hwnd == table.Desktop() || w->life == ce::WindowLife::Destroying) {
         return nullptr;
+    }
     // Neither a disabled window nor one inside a disabled window takes the focus.
-    for (Window* p = w; p; p = p->IsChild() ? table.Find(p->parent) : nullptr)
-        if (p->style & WS_DISABLED)
+    for (Window* p = w; p; p = p->IsChild() ? table.Find(p->parent) : nullptr) {
+        if (p->style & WS_DISABLED) {
             return nullptr;
+        }
+    }
     HWND top = ce::TopLevelOf(hwnd);
-    if (!top || ce::IsShellWindow(top))
+    if (!top || ce::IsShellWindow(top)) {
         return nullptr;
-    if (hwnd == old)
+    }
+    if (hwnd == old) {
         return old;
+    }
     if (table.active != top) {
         ce::Activate(top, true);
-        if (!table.Find(hwnd))
+        if (!table.Find(hwnd)) {
             return nullptr;
+        }
         old = table.focus;
-        if (old == hwnd)
+        if (old == hwnd) {
             return old;
+        }
     }
     table.focus = hwnd;
     if (old && table.Find(old)) {
         SendMessageW(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
-        if (table.focus != hwnd)
+        if (table.focus != hwnd) {
             return old;
+        }
     }
     if (!table.Find(hwnd)) {
         table.focus = nullptr;
@@ -97,8 +111,9 @@ HWND SetActiveWindow(HWND hwnd) {
     auto& table = WindowTable::Instance();
     HWND old = table.active;
     Window* w = table.Find(hwnd);
-    if (!w || w->IsChild() || hwnd == table.Desktop() || (w->style & WS_DISABLED))
+    if (!w || w->IsChild() || hwnd == table.Desktop() || (w->style & WS_DISABLED)) {
         return nullptr;
+    }
     ce::Activate(hwnd, false);
     return old;
 }
@@ -109,16 +124,19 @@ HWND GetActiveWindow() {
 
 BOOL SetForegroundWindow(HWND hwnd) {
     HWND top = ce::TopLevelOf(hwnd);
-    if (!top)
+    if (!top) {
         return FALSE;
+    }
     Window* w = FindWindowRecord(top);
     if (w->style & WS_DISABLED) {
         // A window disabled by a modal dialog comes forward with the dialog it waits for.
         Window* desktop = FindWindowRecord(WindowTable::Instance().Desktop());
-        for (HWND other : desktop->children)
+        for (HWND other : desktop->children) {
             if (Window* o = FindWindowRecord(other);
-                o && o->owner == top && (o->style & WS_VISIBLE) && !(o->style & WS_DISABLED))
+                o && o->owner == top && (o->style & WS_VISIBLE) && !(o->style & WS_DISABLED)) {
                 return SetForegroundWindow(other);
+            }
+        }
         BringWindowToTop(top);
         return TRUE;
     }
@@ -133,11 +151,13 @@ HWND GetForegroundWindow() {
 HWND SetCapture(HWND hwnd) {
     auto& table = WindowTable::Instance();
     HWND old = table.capture;
-    if (!table.Find(hwnd))
+    if (!table.Find(hwnd)) {
         return old;
+    }
     table.capture = hwnd;
-    if (old && old != hwnd)
+    if (old && old != hwnd) {
         SendMessageW(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
+    }
     return old;
 }
 
@@ -145,8 +165,9 @@ BOOL ReleaseCapture() {
     auto& table = WindowTable::Instance();
     HWND old = table.capture;
     table.capture = nullptr;
-    if (old)
+    if (old) {
         SendMessageW(old, WM_CAPTURECHANGED, 0, 0);
+    }
     return TRUE;
 }
 
@@ -158,17 +179,20 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     auto& table = WindowTable::Instance();
     auto hold = table.Hold(hwnd);
     Window* w = table.Find(hwnd);
-    if (!w || hwnd == table.Desktop())
+    if (!w || hwnd == table.Desktop()) {
         return FALSE;
+    }
     bool wasDisabled = (w->style & WS_DISABLED) != 0;
-    if (bool(enable) != wasDisabled)
+    if (static_cast<bool>(enable) != wasDisabled) {
         return wasDisabled;
+    }
     if (enable) {
         w->style &= ~WS_DISABLED;
     } else {
         w->style |= WS_DISABLED;
-        if (table.focus == hwnd)
+        if (table.focus == hwnd) {
             SetFocus(nullptr);
+        }
     }
     ce::NotifyPeer(hwnd, ce::PeerChange::Enabled, enable ? TRUE : FALSE, 0);
     SendMessageW(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
@@ -181,14 +205,10 @@ BOOL IsWindowEnabled(HWND hwnd) {
 }
 
 SHORT GetKeyState(int virtualKey) {
-    if (virtualKey < 0 || virtualKey >= 256)
+    if (virtualKey < 0 || virtualKey >= 256) {
         return 0;
-    return WindowTable::Instance().keys[std::size_t(virtualKey)] ? SHORT(-32768) : SHORT(0);
-}
-
-SHORT GetAsyncKeyState(int virtualKey) {
-    if (virtualKey == static_cast<int>(VK_LBUTTON)) {
-        return ce::Driver().PointerDown() ? static_cast<SHORT>(-32768) : static_cast<SHORT>(0);
     }
-    return GetKeyState(virtualKey);
+    return WindowTable::Instance().keys[static_cast<std::size_t>(virtualKey)]
+               ? static_cast<SHORT>(-32768)
+               : static_cast<SHORT>(0);
 }

@@ -17,20 +17,23 @@ bool Contains(const RECT& r, POINT p) {
 
 void PlaceInZOrder(Window& window, HWND insertAfter) {
     Window* parent = FindWindowRecord(window.parent);
-    if (!parent)
+    if (!parent) {
         return;
+    }
     auto& list = parent->children;
     std::erase(list, window.handle);
-    if (insertAfter == HWND_TOPMOST)
+    if (insertAfter == HWND_TOPMOST) {
         window.exStyle |= WS_EX_TOPMOST;
-    else if (insertAfter == HWND_NOTOPMOST)
+    } else if (insertAfter == HWND_NOTOPMOST) {
         window.exStyle &= ~WS_EX_TOPMOST;
+    }
     auto firstNonTopmost = [&] {
         auto it = list.begin();
         while (it != list.end()) {
             Window* w = FindWindowRecord(*it);
-            if (!w || !(w->exStyle & WS_EX_TOPMOST))
+            if (!w || !(w->exStyle & WS_EX_TOPMOST)) {
                 break;
+            }
             ++it;
         }
         return it;
@@ -52,17 +55,22 @@ HWND DeepestChildAt(HWND hwnd, POINT screen) {
     POINT origin = ClientOriginOnScreen(hwnd);
     for (HWND child : std::vector<HWND>(window->children)) {
         Window* c = FindWindowRecord(child);
-        if (!c || !(c->style & WS_VISIBLE))
+        if (!c || !(c->style & WS_VISIBLE)) {
             continue;
+        }
         RECT r = c->rect;
         OffsetRect(&r, origin.x, origin.y);
-        if (!Contains(r, screen))
+        if (!Contains(r, screen)) {
             continue;
-        if (SendMessageW(child, WM_NCHITTEST, 0, MAKELPARAM(WORD(screen.x), WORD(screen.y))) ==
-            HTTRANSPARENT)
+        }
+        if (SendMessageW(child, WM_NCHITTEST, 0,
+                         MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y))) ==
+            HTTRANSPARENT) {
             continue;
-        if (c->style & WS_DISABLED)
+        }
+        if (c->style & WS_DISABLED) {
             return hwnd;
+        }
         return DeepestChildAt(child, screen);
     }
     return hwnd;
@@ -83,8 +91,9 @@ SIZE WindowSizeForClient(DWORD style, DWORD, int cx, int cy) {
 
 POINT ClientOriginOnScreen(HWND hwnd) {
     Window* window = FindWindowRecord(hwnd);
-    if (!window || hwnd == WindowTable::Instance().Desktop())
+    if (!window || hwnd == WindowTable::Instance().Desktop()) {
         return {0, 0};
+    }
     int b = BorderOf(window->style);
     POINT p{window->rect.left + b, window->rect.top + b};
     if (window->IsChild()) {
@@ -97,8 +106,9 @@ POINT ClientOriginOnScreen(HWND hwnd) {
 
 RECT GetClientFrame(HWND hwnd) {
     Window* window = FindWindowRecord(hwnd);
-    if (!window)
+    if (!window) {
         return {};
+    }
     int b = BorderOf(window->style);
     RECT c = ClientRectOf(*window);
     OffsetRect(&c, b, b);
@@ -115,39 +125,46 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     auto& table = WindowTable::Instance();
     auto hold = table.Hold(hwnd);
     Window* w = table.Find(hwnd);
-    if (!w || hwnd == table.Desktop())
+    if (!w || hwnd == table.Desktop()) {
         return FALSE;
+    }
     bool wasVisible = (w->style & WS_VISIBLE) != 0;
     bool show = cmd != SW_HIDE;
     if (show != wasVisible) {
         SendMessageW(hwnd, WM_SHOWWINDOW, show, 0);
-        if (!(w = table.Find(hwnd)))
+        if (!(w = table.Find(hwnd))) {
             return wasVisible;
-        if (show)
+        }
+        if (show) {
             w->style |= WS_VISIBLE;
-        else
+        } else {
             w->style &= ~WS_VISIBLE;
+        }
         ce::NotifyPeer(hwnd, ce::PeerChange::Visible, show, 0);
     }
     if (!show && wasVisible && !w->IsChild() && table.active == hwnd) {
         Window* owner = table.Find(w->owner);
-        if (owner && (owner->style & WS_VISIBLE) && !(owner->style & WS_DISABLED))
+        if (owner && (owner->style & WS_VISIBLE) && !(owner->style & WS_DISABLED)) {
             ce::Activate(w->owner, false);
-        else
+        } else {
             ce::Activate(nullptr, false);
+        }
     }
     if (show && !w->IsChild() && !w->shell && cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE &&
-        !(w->style & WS_DISABLED))
+        !(w->style & WS_DISABLED)) {
         ce::Activate(hwnd, false);
+    }
     return wasVisible;
 }
 
 BOOL IsWindowVisible(HWND hwnd) {
     for (Window* w = FindWindowRecord(hwnd); w; w = FindWindowRecord(w->parent)) {
-        if (!(w->style & WS_VISIBLE))
+        if (!(w->style & WS_VISIBLE)) {
             return FALSE;
-        if (!w->IsChild())
+        }
+        if (!w->IsChild()) {
             return TRUE;
+        }
     }
     return FALSE;
 }
@@ -156,11 +173,13 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     auto& table = WindowTable::Instance();
     auto hold = table.Hold(hwnd);
     Window* w = table.Find(hwnd);
-    if (!w || hwnd == table.Desktop())
+    if (!w || hwnd == table.Desktop()) {
         return FALSE;
+    }
     RECT r = w->rect;
-    if (!(flags & SWP_NOMOVE))
+    if (!(flags & SWP_NOMOVE)) {
         OffsetRect(&r, x - r.left, y - r.top);
+    }
     if (!(flags & SWP_NOSIZE)) {
         r.right = r.left + std::max(0, cx);
         r.bottom = r.top + std::max(0, cy);
@@ -177,23 +196,30 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         ce::NotifyPeer(hwnd, ce::PeerChange::Geometry, 0, 0);
         RECT client = ce::ClientRectOf(*w);
         int b = ce::BorderOf(w->style);
-        if (moved)
-            SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(WORD(r.left + b), WORD(r.top + b)));
-        if (sized && table.Find(hwnd))
-            SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED,
-                         MAKELPARAM(WORD(client.right), WORD(client.bottom)));
-        if (!(flags & SWP_NOREDRAW))
+        if (moved) {
+            SendMessageW(hwnd, WM_MOVE, 0,
+                         MAKELPARAM(static_cast<WORD>(r.left + b), static_cast<WORD>(r.top + b)));
+        }
+        if (sized && table.Find(hwnd)) {
+            SendMessageW(
+                hwnd, WM_SIZE, SIZE_RESTORED,
+                MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
+        }
+        if (!(flags & SWP_NOREDRAW)) {
             InvalidateRect(hwnd, nullptr, TRUE);
+        }
     }
-    if (!(w = table.Find(hwnd)))
+    if (!(w = table.Find(hwnd))) {
         return TRUE;
-    if (flags & SWP_HIDEWINDOW)
+    }
+    if (flags & SWP_HIDEWINDOW) {
         ShowWindow(hwnd, SW_HIDE);
-    else if (flags & SWP_SHOWWINDOW)
+    } else if (flags & SWP_SHOWWINDOW) {
         ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
-    else if (!(flags & SWP_NOACTIVATE) && !(flags & SWP_NOZORDER) && !w->IsChild() &&
-             (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED) && !w->shell)
+    } else if (!(flags & SWP_NOACTIVATE) && !(flags & SWP_NOZORDER) && !w->IsChild() &&
+               (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED) && !w->shell) {
         ce::Activate(hwnd, false);
+    }
     return TRUE;
 }
 
@@ -209,8 +235,9 @@ BOOL BringWindowToTop(HWND hwnd) {
 BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
     auto& table = WindowTable::Instance();
     Window* w = table.Find(hwnd);
-    if (!w || !rect)
+    if (!w || !rect) {
         return FALSE;
+    }
     *rect = w->rect;
     if (w->IsChild()) {
         POINT o = ce::ClientOriginOnScreen(w->parent);
@@ -221,15 +248,17 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
 
 BOOL GetClientRect(HWND hwnd, LPRECT rect) {
     Window* w = FindWindowRecord(hwnd);
-    if (!w || !rect)
+    if (!w || !rect) {
         return FALSE;
+    }
     *rect = ce::ClientRectOf(*w);
     return TRUE;
 }
 
 BOOL ClientToScreen(HWND hwnd, LPPOINT point) {
-    if (!IsWindow(hwnd) || !point)
+    if (!IsWindow(hwnd) || !point) {
         return FALSE;
+    }
     POINT o = ce::ClientOriginOnScreen(hwnd);
     point->x += o.x;
     point->y += o.y;
@@ -237,8 +266,9 @@ BOOL ClientToScreen(HWND hwnd, LPPOINT point) {
 }
 
 BOOL ScreenToClient(HWND hwnd, LPPOINT point) {
-    if (!IsWindow(hwnd) || !point)
+    if (!IsWindow(hwnd) || !point) {
         return FALSE;
+    }
     POINT o = ce::ClientOriginOnScreen(hwnd);
     point->x -= o.x;
     point->y -= o.y;
@@ -246,8 +276,9 @@ BOOL ScreenToClient(HWND hwnd, LPPOINT point) {
 }
 
 int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
-    if ((from && !IsWindow(from)) || (to && !IsWindow(to)))
+    if ((from && !IsWindow(from)) || (to && !IsWindow(to))) {
         return 0;
+    }
     POINT a = ce::ClientOriginOnScreen(from);
     POINT b = ce::ClientOriginOnScreen(to);
     int dx = a.x - b.x, dy = a.y - b.y;
@@ -255,17 +286,19 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
         points[i].x += dx;
         points[i].y += dy;
     }
-    return int(MAKELONG(WORD(dx), WORD(dy)));
+    return static_cast<int>(MAKELONG(static_cast<WORD>(dx), static_cast<WORD>(dy)));
 }
 
 HWND WindowFromPoint(POINT screenPoint) {
     Window* desktop = FindWindowRecord(WindowTable::Instance().Desktop());
     for (HWND top : std::vector<HWND>(desktop->children)) {
         Window* w = FindWindowRecord(top);
-        if (!w || !(w->style & WS_VISIBLE) || !ce::Contains(w->rect, screenPoint))
+        if (!w || !(w->style & WS_VISIBLE) || !ce::Contains(w->rect, screenPoint)) {
             continue;
-        if (w->style & WS_DISABLED)
+        }
+        if (w->style & WS_DISABLED) {
             return nullptr;
+        }
         return ce::DeepestChildAt(top, screenPoint);
     }
     return nullptr;
@@ -273,13 +306,17 @@ HWND WindowFromPoint(POINT screenPoint) {
 
 HWND ChildWindowFromPoint(HWND parent, POINT clientPoint) {
     Window* w = FindWindowRecord(parent);
-    if (!w)
+    if (!w) {
         return nullptr;
+    }
     RECT client = ce::ClientRectOf(*w);
-    if (!ce::Contains(client, clientPoint))
+    if (!ce::Contains(client, clientPoint)) {
         return nullptr;
-    for (HWND child : w->children)
-        if (Window* c = FindWindowRecord(child); c && ce::Contains(c->rect, clientPoint))
+    }
+    for (HWND child : w->children) {
+        if (Window* c = FindWindowRecord(child); c && ce::Contains(c->rect, clientPoint)) {
             return child;
+        }
+    }
     return parent;
 }

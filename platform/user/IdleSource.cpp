@@ -27,22 +27,25 @@ void AddIdleSource(int fd, std::function<void()> onReadable) {
 
 void RemoveIdleSource(int fd) {
     IdleRegistry& r = Registry();
-    if (r.sources.erase(fd) != 0)
+    if (r.sources.erase(fd) != 0) {
         ++r.generation;
+    }
 }
 
 std::vector<int> IdleSourceFds() {
     std::vector<int> fds;
-    for (const auto& entry : Registry().sources)
+    for (const auto& entry : Registry().sources) {
         fds.push_back(entry.first);
+    }
     return fds;
 }
 
 void RunIdleSource(int fd) {
     IdleRegistry& r = Registry();
     auto it = r.sources.find(fd);
-    if (it == r.sources.end())
+    if (it == r.sources.end()) {
         return;
+    }
     // The callback may remove its own source.
     std::function<void()> callback = it->second;
     callback();

@@ -9,8 +9,9 @@ namespace ce {
 namespace {
 
 bool InRange(UINT message, UINT filterMin, UINT filterMax) {
-    if (filterMin == 0 && filterMax == 0)
+    if (filterMin == 0 && filterMax == 0) {
         return true;
+    }
     return message >= filterMin && message <= filterMax;
 }
 
@@ -37,19 +38,23 @@ bool MessageQueue::Peek(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, boo
     const HWND threadOnly = reinterpret_cast<HWND>(-1);
     for (auto it = m_messages.begin(); it != m_messages.end(); ++it) {
         if (hwnd == threadOnly ? it->hwnd != nullptr
-                               : (hwnd && it->hwnd != hwnd && !IsChild(hwnd, it->hwnd)))
+                               : (hwnd && it->hwnd != hwnd && !IsChild(hwnd, it->hwnd))) {
             continue;
-        if (!InRange(it->message, filterMin, filterMax))
+        }
+        if (!InRange(it->message, filterMin, filterMax)) {
             continue;
+        }
         *msg = *it;
-        if (remove)
+        if (remove) {
             m_messages.erase(it);
+        }
         return true;
     }
     if (m_quit && InRange(WM_QUIT, filterMin, filterMax)) {
-        *msg = MSG{nullptr, WM_QUIT, WPARAM(m_quitCode), 0, GetTickCount(), {0, 0}};
-        if (remove)
+        *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(m_quitCode), 0, GetTickCount(), {0, 0}};
+        if (remove) {
             m_quit = false;
+        }
         return true;
     }
     return false;

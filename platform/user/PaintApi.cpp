@@ -21,14 +21,17 @@ class NullPaintSurface : public IPaintSurface {
 void AddUpdate(Window& window, const RECT* rect, bool erase) {
     RECT client = ClientRectOf(window);
     RECT r = client;
-    if (rect)
+    if (rect) {
         IntersectRect(&r, rect, &client);
-    if (IsRectEmpty(&r))
+    }
+    if (IsRectEmpty(&r)) {
         return;
-    if (window.hasUpdate)
+    }
+    if (window.hasUpdate) {
         UnionRect(&window.updateRect, &window.updateRect, &r);
-    else
+    } else {
         window.updateRect = r;
+    }
     window.hasUpdate = true;
     window.eraseUpdate = window.eraseUpdate || erase;
 }
@@ -81,23 +84,27 @@ using ce::Window;
 
 BOOL InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase) {
     if (!hwnd) {
-        for (HWND each : ce::AllWindows())
+        for (HWND each : ce::AllWindows()) {
             InvalidateRect(each, nullptr, erase);
+        }
         return TRUE;
     }
     Window* w = FindWindowRecord(hwnd);
-    if (!w)
+    if (!w) {
         return FALSE;
+    }
     ce::AddUpdate(*w, rect, erase != FALSE);
-    if (w->peer && w->redraw)
+    if (w->peer && w->redraw) {
         w->peer->Invalidate(rect);
+    }
     return TRUE;
 }
 
 BOOL ValidateRect(HWND hwnd, LPCRECT rect) {
     Window* w = FindWindowRecord(hwnd);
-    if (!w)
+    if (!w) {
         return FALSE;
+    }
     if (!rect) {
         w->hasUpdate = false;
         w->eraseUpdate = false;
@@ -115,28 +122,33 @@ BOOL ValidateRect(HWND hwnd, LPCRECT rect) {
 
 BOOL UpdateWindow(HWND hwnd) {
     Window* w = FindWindowRecord(hwnd);
-    if (!w)
+    if (!w) {
         return FALSE;
-    if (w->peer)
+    }
+    if (w->peer) {
         w->peer->Update();
-    else if (w->hasUpdate)
+    } else if (w->hasUpdate) {
         SendMessageW(hwnd, WM_PAINT, 0, 0);
+    }
     return TRUE;
 }
 
 BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL) {
     Window* w = FindWindowRecord(hwnd);
-    if (!w)
+    if (!w) {
         return FALSE;
-    if (rect)
+    }
+    if (rect) {
         *rect = w->hasUpdate ? w->updateRect : RECT{0, 0, 0, 0};
+    }
     return w->hasUpdate;
 }
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     Window* w = FindWindowRecord(hwnd);
-    if (!w || !ps)
+    if (!w || !ps) {
         return nullptr;
+    }
     *ps = PAINTSTRUCT{};
     RECT client = ce::ClientRectOf(*w);
     bool inScope = w->paintSurface != nullptr;
@@ -146,34 +158,40 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     w->hasUpdate = false;
     w->eraseUpdate = false;
     HDC hdc = ce::CreateWindowDC(hwnd, surface);
-    if (!hdc)
+    if (!hdc) {
         return nullptr;
+    }
     IntersectClipRect(hdc, paint.left, paint.top, paint.right, paint.bottom);
     ps->hdc = hdc;
     ps->rcPaint = paint;
-    if (erase)
+    if (erase) {
         ps->fErase = SendMessageW(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) == 0;
+    }
     return hdc;
 }
 
 BOOL EndPaint(HWND, const PAINTSTRUCT* ps) {
-    if (ps && ps->hdc)
+    if (ps && ps->hdc) {
         ce::ReleaseWindowDC(ps->hdc);
+    }
     return TRUE;
 }
 
 HDC GetDC(HWND hwnd) {
-    if (!hwnd)
+    if (!hwnd) {
         return ce::CreateWindowDC(nullptr, &ce::NullSurface());
+    }
     Window* w = FindWindowRecord(hwnd);
-    if (!w)
+    if (!w) {
         return nullptr;
+    }
     return ce::CreateWindowDC(hwnd, w->paintSurface ? w->paintSurface : &ce::NullSurface());
 }
 
 int ReleaseDC(HWND, HDC hdc) {
-    if (!hdc || !ce::GetSurfaceOfDC(hdc))
+    if (!hdc || !ce::GetSurfaceOfDC(hdc)) {
         return 0;
+    }
     ce::ReleaseWindowDC(hdc);
     return 1;
 }

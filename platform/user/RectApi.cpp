@@ -4,26 +4,25 @@
 #include "user/WinUser.h"
 
 BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom) {
-    if (!rect)
+    if (!rect) {
         return FALSE;
+    }
     *rect = {left, top, right, bottom};
     return TRUE;
 }
 
-BOOL SetRectEmpty(LPRECT rect) {
-    return SetRect(rect, 0, 0, 0, 0);
-}
-
 BOOL CopyRect(LPRECT dst, LPCRECT src) {
-    if (!dst || !src)
+    if (!dst || !src) {
         return FALSE;
+    }
     *dst = *src;
     return TRUE;
 }
 
 BOOL OffsetRect(LPRECT rect, int dx, int dy) {
-    if (!rect)
+    if (!rect) {
         return FALSE;
+    }
     rect->left += dx;
     rect->right += dx;
     rect->top += dy;
@@ -32,8 +31,9 @@ BOOL OffsetRect(LPRECT rect, int dx, int dy) {
 }
 
 BOOL InflateRect(LPRECT rect, int dx, int dy) {
-    if (!rect)
+    if (!rect) {
         return FALSE;
+    }
     rect->left -= dx;
     rect->right += dx;
     rect->top -= dy;
@@ -46,8 +46,9 @@ BOOL IsRectEmpty(LPCRECT rect) {
 }
 
 BOOL IntersectRect(LPRECT dst, LPCRECT a, LPCRECT b) {
-    if (!dst || !a || !b)
+    if (!dst || !a || !b) {
         return FALSE;
+    }
     RECT r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
            std::min(a->bottom, b->bottom)};
     if (IsRectEmpty(&r)) {
@@ -59,8 +60,9 @@ BOOL IntersectRect(LPRECT dst, LPCRECT a, LPCRECT b) {
 }
 
 BOOL UnionRect(LPRECT dst, LPCRECT a, LPCRECT b) {
-    if (!dst || !a || !b)
+    if (!dst || !a || !b) {
         return FALSE;
+    }
     if (IsRectEmpty(a)) {
         *dst = IsRectEmpty(b) ? RECT{0, 0, 0, 0} : *b;
     } else if (IsRectEmpty(b)) {

@@ -11,7 +11,6 @@ namespace {
 struct Resources {
     std::map<int, const DLGTEMPLATE_DATA*> dialogs;
     std::map<int, std::vector<IconImage>> icons;
-    std::map<int, std::u16string> strings;
 };
 
 Resources& Registry() {
@@ -41,30 +40,23 @@ void RegisterIconResource(int id, std::vector<IconImage> images) {
 
 const IconImage* GetIconImage(HICON icon, int size) {
     UINT_PTR token = reinterpret_cast<UINT_PTR>(icon);
-    if ((token & ~UINT_PTR(0xFFFF)) != kIconTag)
+    if ((token & ~static_cast<UINT_PTR>(0xFFFF)) != kIconTag) {
         return nullptr;
+    }
     auto& icons = Registry().icons;
-    auto it = icons.find(int(token & 0xFFFF));
-    if (it == icons.end() || it->second.empty())
+    auto it = icons.find(static_cast<int>(token & 0xFFFF));
+    if (it == icons.end() || it->second.empty()) {
         return nullptr;
+    }
     const IconImage* best = nullptr;
     for (const auto& image : it->second) {
         if (!best || std::abs(image.width - size) < std::abs(best->width - size) ||
             (std::abs(image.width - size) == std::abs(best->width - size) &&
-             image.width > best->width))
+             image.width > best->width)) {
             best = &image;
+        }
     }
     return best;
-}
-
-void RegisterStringResource(int id, std::u16string text) {
-    Registry().strings[id] = std::move(text);
-}
-
-const std::u16string* FindStringResource(int id) {
-    auto& s = Registry().strings;
-    auto it = s.find(id);
-    return it == s.end() ? nullptr : &it->second;
 }
 
 } // namespace ce
@@ -74,18 +66,21 @@ HCURSOR g_cursor = nullptr;
 }
 
 HICON LoadIconW(HINSTANCE, LPCWSTR name) {
-    if (!name || !IS_INTRESOURCE(name))
+    if (!name || !IS_INTRESOURCE(name)) {
         return nullptr;
-    int id = int(reinterpret_cast<ULONG_PTR>(name));
+    }
+    int id = static_cast<int>(reinterpret_cast<ULONG_PTR>(name));
     auto& icons = ce::Registry().icons;
-    if (icons.find(id) == icons.end())
+    if (icons.find(id) == icons.end()) {
         return nullptr;
-    return reinterpret_cast<HICON>(ce::kIconTag | UINT_PTR(id));
+    }
+    return reinterpret_cast<HICON>(ce::kIconTag | static_cast<UINT_PTR>(id));
 }
 
 HCURSOR LoadCursorW(HINSTANCE, LPCWSTR name) {
-    if (name != IDC_ARROW && name != IDC_WAIT)
+    if (name != IDC_ARROW && name != IDC_WAIT) {
         return nullptr;
+    }
     return reinterpret_cast<HCURSOR>(ce::kCursorTag | reinterpret_cast<UINT_PTR>(name));
 }
 

@@ -10,23 +10,26 @@ namespace {
 void Paint(HWND hwnd) {
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(hwnd, &ps);
-    if (!hdc)
+    if (!hdc) {
         return;
+    }
     RECT client;
     GetClientRect(hwnd, &client);
     auto brush = reinterpret_cast<HBRUSH>(SendMessageW(GetParent(hwnd), WM_CTLCOLORSTATIC,
                                                        reinterpret_cast<WPARAM>(hdc),
                                                        reinterpret_cast<LPARAM>(hwnd)));
-    if (!brush)
+    if (!brush) {
         brush = reinterpret_cast<HBRUSH>(DefWindowProcW(hwnd, WM_CTLCOLORSTATIC,
                                                         reinterpret_cast<WPARAM>(hdc),
                                                         reinterpret_cast<LPARAM>(hwnd)));
+    }
     FillRect(hdc, &client, brush);
-    if (!IsWindowEnabled(hwnd))
+    if (!IsWindowEnabled(hwnd)) {
         SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
+    }
     int length = GetWindowTextLengthW(hwnd);
     if (length > 0) {
-        std::u16string text(std::size_t(length), u'\0');
+        std::u16string text(static_cast<std::size_t>(length), u'\0');
         GetWindowTextW(hwnd, text.data(), length + 1);
         DrawTextW(hdc, text.c_str(), length, &client, StaticTextFormat(hwnd));
     }
@@ -36,14 +39,16 @@ void Paint(HWND hwnd) {
 } // namespace
 
 UINT StaticTextFormat(HWND hwnd) {
-    DWORD style = DWORD(GetWindowLongPtrW(hwnd, GWL_STYLE));
+    DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
     UINT format = DT_EXPANDTABS | DT_WORDBREAK;
-    if ((style & 0x3) == SS_CENTER)
+    if ((style & 0x3) == SS_CENTER) {
         format |= DT_CENTER;
-    else if ((style & 0x3) == SS_RIGHT)
+    } else if ((style & 0x3) == SS_RIGHT) {
         format |= DT_RIGHT;
-    if (style & SS_NOPREFIX)
+    }
+    if (style & SS_NOPREFIX) {
         format |= DT_NOPREFIX;
+    }
     return format;
 }
 

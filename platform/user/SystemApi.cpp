@@ -70,8 +70,9 @@ HBRUSH GetSysColorBrush(int index) {
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     std::u16string_view body = text ? std::u16string_view(text) : std::u16string_view();
     std::u16string_view title = caption ? std::u16string_view(caption) : u"Error";
-    if (owner && !IsWindow(owner))
+    if (owner && !IsWindow(owner)) {
         owner = nullptr;
+    }
     return ce::Driver().MessageBox(owner, body, title, type);
 }
 

@@ -26,7 +26,6 @@ class TextLayout {
     // DT_WORDBREAK words move to a new line where they would pass maxWidth.
     std::vector<Line> Lines(std::u16string_view text, int maxWidth) const;
     int LineHeight() const { return m_metrics.height; }
-    const FontMetrics& Metrics() const { return m_metrics; }
 
   private:
     int MeasurePlain(std::u16string_view text) const;

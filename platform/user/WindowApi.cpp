@@ -27,8 +27,9 @@ void InsertIntoParent(Window& parent, Window& window) {
     if (!(window.exStyle & WS_EX_TOPMOST)) {
         while (it != list.end()) {
             Window* other = FindWindowRecord(*it);
-            if (!other || !(other->exStyle & WS_EX_TOPMOST))
+            if (!other || !(other->exStyle & WS_EX_TOPMOST)) {
                 break;
+            }
             ++it;
         }
     }
@@ -36,95 +37,118 @@ void InsertIntoParent(Window& parent, Window& window) {
 }
 
 void EnsurePeers(Window& window) {
-    if (window.life != WindowLife::Live)
+    if (window.life != WindowLife::Live) {
         return;
+    }
     if (!window.peer) {
         Window* parent = FindWindowRecord(window.parent);
-        if (window.IsChild() && parent && !parent->peer)
+        if (window.IsChild() && parent && !parent->peer) {
             return; // made when the parent's peer is
+        }
         window.peer = Driver().CreatePeer(window.handle);
     }
-    for (HWND child : std::vector<HWND>(window.children))
-        if (Window* c = FindWindowRecord(child))
+    for (HWND child : std::vector<HWND>(window.children)) {
+        if (Window* c = FindWindowRecord(child)) {
             EnsurePeers(*c);
+        }
+    }
 }
 
 void MarkDestroying(Window& window) {
     window.life = WindowLife::Destroying;
-    for (HWND child : window.children)
-        if (Window* c = FindWindowRecord(child))
+    for (HWND child : window.children) {
+        if (Window* c = FindWindowRecord(child)) {
             MarkDestroying(*c);
+        }
+    }
 }
 
 void SendDestroy(HWND hwnd) {
     SendMessageW(hwnd, WM_DESTROY, 0, 0);
     Window* window = FindWindowRecord(hwnd);
-    if (!window)
+    if (!window) {
         return;
-    for (HWND child : std::vector<HWND>(window->children))
+    }
+    for (HWND child : std::vector<HWND>(window->children)) {
         SendDestroy(child);
+    }
 }
 
 void FreeTree(HWND hwnd) {
     auto& table = WindowTable::Instance();
     auto hold = table.Hold(hwnd);
-    if (!hold)
+    if (!hold) {
         return;
-    for (HWND child : std::vector<HWND>(hold->children))
+    }
+    for (HWND child : std::vector<HWND>(hold->children)) {
         FreeTree(child);
+    }
     hold->peer.reset();
     SendMessageW(hwnd, WM_NCDESTROY, 0, 0);
-    if (hold->dialog && hold->dialog->ownsFont && hold->dialog->font)
+    if (hold->dialog && hold->dialog->ownsFont && hold->dialog->font) {
         DeleteObject(hold->dialog->font);
-    if (Window* parent = table.Find(hold->parent))
+    }
+    if (Window* parent = table.Find(hold->parent)) {
         std::erase(parent->children, hwnd);
+    }
     hold->life = WindowLife::Gone;
     MessageQueue::Instance().RemoveFor(hwnd);
-    if (table.focus == hwnd)
+    if (table.focus == hwnd) {
         table.focus = nullptr;
-    if (table.active == hwnd)
+    }
+    if (table.active == hwnd) {
         table.active = nullptr;
-    if (table.capture == hwnd)
+    }
+    if (table.capture == hwnd) {
         table.capture = nullptr;
-    if (table.mainWindow == hwnd)
+    }
+    if (table.mainWindow == hwnd) {
         table.mainWindow = nullptr;
+    }
     table.Remove(hwnd);
 }
 
 std::vector<HWND> OwnedBy(HWND owner) {
     std::vector<HWND> owned;
     Window* desktop = FindWindowRecord(WindowTable::Instance().Desktop());
-    for (HWND top : desktop->children)
-        if (Window* w = FindWindowRecord(top); w && w->owner == owner)
+    for (HWND top : desktop->children) {
+        if (Window* w = FindWindowRecord(top); w && w->owner == owner) {
             owned.push_back(top);
+        }
+    }
     return owned;
 }
 
 void CollectWindows(const Window& window, std::vector<HWND>& out) {
-    for (HWND child : window.children)
+    for (HWND child : window.children) {
         if (Window* c = FindWindowRecord(child)) {
             out.push_back(child);
             CollectWindows(*c, out);
         }
+    }
 }
 
 } // namespace
 
 HWND TopLevelOf(HWND hwnd) {
     Window* window = FindWindowRecord(hwnd);
-    while (window && window->IsChild())
+    while (window && window->IsChild()) {
         window = FindWindowRecord(window->parent);
-    if (!window || window->handle == WindowTable::Instance().Desktop())
+    }
+    if (!window || window->handle == WindowTable::Instance().Desktop()) {
         return nullptr;
+    }
     return window->handle;
 }
 
 bool IsSelfOrDescendant(HWND window, HWND hwnd) {
     for (Window* w = FindWindowRecord(hwnd); w; w = FindWindowRecord(w->parent)) {
-        if (w->handle == window)
+        if (w->handle == window) {
             return true;
-        if (!w->IsChild())
+        }
+        if (!w->IsChild()) {
             return false;
+        }
     }
     return false;
 }
@@ -167,13 +191,15 @@ HWND CreateWindowWith(const CreateParams& p, const std::function<void(Window&)>&
     window->owner = owner;
     window->id = (p.style & WS_CHILD) ? reinterpret_cast<LONG_PTR>(p.menuOrId) : 0;
     window->instance = p.instance;
-    window->wndExtra.assign(std::size_t(std::max(0, cls->info.cbWndExtra)), 0);
+    window->wndExtra.assign(static_cast<std::size_t>(std::max(0, cls->info.cbWndExtra)), 0);
     InsertIntoParent(*table.Find(parent), *window);
-    if (prepare)
+    if (prepare) {
         prepare(*window);
+    }
     HWND hwnd = window->handle;
-    if (table.createHook)
+    if (table.createHook) {
         table.createHook(hwnd);
+    }
 
     CREATESTRUCTW cs{};
     cs.lpCreateParams = p.param;
@@ -184,7 +210,7 @@ HWND CreateWindowWith(const CreateParams& p, const std::function<void(Window&)>&
     cs.cy = p.cy;
     cs.x = p.x;
     cs.y = p.y;
-    cs.style = LONG(p.style);
+    cs.style = static_cast<LONG>(p.style);
     cs.lpszName = p.windowName;
     cs.lpszClass = p.className;
     cs.dwExStyle = p.exStyle;
@@ -192,14 +218,16 @@ HWND CreateWindowWith(const CreateParams& p, const std::function<void(Window&)>&
         DestroyWindow(hwnd);
         return nullptr;
     }
-    if (!table.Find(hwnd))
+    if (!table.Find(hwnd)) {
         return nullptr;
+    }
     if (SendMessageW(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         DestroyWindow(hwnd);
         return nullptr;
     }
-    if (!table.Find(hwnd) || window->life != WindowLife::Creating)
+    if (!table.Find(hwnd) || window->life != WindowLife::Creating) {
         return nullptr;
+    }
     window->life = WindowLife::Live;
     EnsurePeers(*window);
 
@@ -207,12 +235,16 @@ HWND CreateWindowWith(const CreateParams& p, const std::function<void(Window&)>&
     SendMessageW(
         hwnd, WM_MOVE, 0,
         MAKELPARAM(
-            WORD(window->rect.left + (window->rect.right - window->rect.left - client.right) / 2),
-            WORD(window->rect.top + (window->rect.bottom - window->rect.top - client.bottom) / 2)));
-    SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(WORD(client.right), WORD(client.bottom)));
+            static_cast<WORD>(window->rect.left +
+                              (window->rect.right - window->rect.left - client.right) / 2),
+            static_cast<WORD>(window->rect.top +
+                              (window->rect.bottom - window->rect.top - client.bottom) / 2)));
+    SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED,
+                 MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
     if (table.Find(hwnd) && !window->IsChild() && (window->style & WS_VISIBLE) &&
-        !(window->style & WS_DISABLED))
+        !(window->style & WS_DISABLED)) {
         Activate(hwnd, false);
+    }
     return table.Find(hwnd) ? hwnd : nullptr;
 }
 
@@ -222,8 +254,9 @@ WindowExtra* GetWindowExtra(HWND hwnd) {
 }
 
 void SetWindowExtra(HWND hwnd, std::unique_ptr<WindowExtra> extra) {
-    if (Window* window = FindWindowRecord(hwnd))
+    if (Window* window = FindWindowRecord(hwnd)) {
         window->extra = std::move(extra);
+    }
 }
 
 IWindowPeer* GetPeer(HWND hwnd) {
@@ -233,36 +266,45 @@ IWindowPeer* GetPeer(HWND hwnd) {
 
 void NotifyPeer(HWND hwnd, PeerChange what, WPARAM wParam, LPARAM lParam) {
     Window* window = FindWindowRecord(hwnd);
-    if (!window)
+    if (!window) {
         return;
-    if (window->peer)
+    }
+    if (window->peer) {
         window->peer->Changed(what, wParam, lParam);
+    }
     auto& hook = WindowTable::Instance().changeHook;
-    if (hook)
+    if (hook) {
         hook(hwnd, what);
+    }
 }
 
 std::u16string GetClassName(HWND hwnd) {
     Window* window = FindWindowRecord(hwnd);
-    if (!window)
+    if (!window) {
         return {};
-    if (!window->cls)
+    }
+    if (!window->cls) {
         return u"#32769";
+    }
     return window->cls->name;
 }
 
 bool IsClass(HWND hwnd, std::u16string_view className) {
     std::u16string name = GetClassName(hwnd);
-    if (name.size() != className.size() || name.empty())
+    if (name.size() != className.size() || name.empty()) {
         return false;
+    }
     for (std::size_t i = 0; i < name.size(); ++i) {
         char16_t a = name[i], b = className[i];
-        if (a >= u'A' && a <= u'Z')
-            a = char16_t(a + 32);
-        if (b >= u'A' && b <= u'Z')
-            b = char16_t(b + 32);
-        if (a != b)
+        if (a >= u'A' && a <= u'Z') {
+            a = static_cast<char16_t>(a + 32);
+        }
+        if (b >= u'A' && b <= u'Z') {
+            b = static_cast<char16_t>(b + 32);
+        }
+        if (a != b) {
             return false;
+        }
     }
     return true;
 }
@@ -286,8 +328,9 @@ std::vector<HWND> AllWindows() {
 }
 
 void SetShellWindow(HWND hwnd) {
-    if (Window* window = FindWindowRecord(hwnd))
+    if (Window* window = FindWindowRecord(hwnd)) {
         window->shell = true;
+    }
 }
 
 bool IsShellWindow(HWND hwnd) {
@@ -332,19 +375,24 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
 BOOL DestroyWindow(HWND hwnd) {
     auto& table = WindowTable::Instance();
     auto hold = table.Hold(hwnd);
-    if (!hold || hwnd == table.Desktop())
+    if (!hold || hwnd == table.Desktop()) {
         return FALSE;
-    if (hold->life == ce::WindowLife::Destroying)
+    }
+    if (hold->life == ce::WindowLife::Destroying) {
         return TRUE;
-    for (HWND owned : ce::OwnedBy(hwnd))
+    }
+    for (HWND owned : ce::OwnedBy(hwnd)) {
         DestroyWindow(owned);
-    if (!table.Find(hwnd) || hold->life == ce::WindowLife::Destroying)
+    }
+    if (!table.Find(hwnd) || hold->life == ce::WindowLife::Destroying) {
         return TRUE;
+    }
     HWND owner = hold->owner;
     bool wasActive = table.active == hwnd;
     ce::MarkDestroying(*hold);
-    if (table.capture && ce::IsSelfOrDescendant(hwnd, table.capture))
+    if (table.capture && ce::IsSelfOrDescendant(hwnd, table.capture)) {
         table.capture = nullptr;
+    }
     if (table.focus && ce::IsSelfOrDescendant(hwnd, table.focus)) {
         HWND focus = table.focus;
         table.focus = nullptr;
@@ -359,8 +407,9 @@ BOOL DestroyWindow(HWND hwnd) {
     if (wasActive && table.active == nullptr) {
         Window* o = table.Find(owner);
         if (o && o->life == ce::WindowLife::Live && (o->style & WS_VISIBLE) &&
-            !(o->style & WS_DISABLED))
+            !(o->style & WS_DISABLED)) {
             ce::Activate(owner, false);
+        }
     }
     return TRUE;
 }
@@ -381,9 +430,9 @@ LONG_PTR GetWindowLongPtrW(HWND hwnd, int index) {
     }
     switch (index) {
     case GWL_STYLE:
-        return LONG_PTR(w->style);
+        return static_cast<LONG_PTR>(w->style);
     case GWL_EXSTYLE:
-        return LONG_PTR(w->exStyle);
+        return static_cast<LONG_PTR>(w->exStyle);
     case GWLP_WNDPROC:
         return reinterpret_cast<LONG_PTR>(w->proc);
     case GWLP_HINSTANCE:
@@ -409,7 +458,7 @@ LONG_PTR GetWindowLongPtrW(HWND hwnd, int index) {
             break;
         }
     }
-    if (index >= 0 && std::size_t(index) + sizeof(LONG_PTR) <= w->wndExtra.size()) {
+    if (index >= 0 && static_cast<std::size_t>(index) + sizeof(LONG_PTR) <= w->wndExtra.size()) {
         LONG_PTR value;
         std::memcpy(&value, w->wndExtra.data() + index, sizeof value);
         return value;
@@ -427,16 +476,18 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
     LONG_PTR old = 0;
     switch (index) {
     case GWL_STYLE:
-        old = LONG_PTR(w->style);
-        w->style = DWORD(value);
-        if (DWORD(old) != w->style)
+        old = static_cast<LONG_PTR>(w->style);
+        w->style = static_cast<DWORD>(value);
+        if (static_cast<DWORD>(old) != w->style) {
             ce::NotifyPeer(hwnd, ce::PeerChange::Style, 0, 0);
+        }
         return old;
     case GWL_EXSTYLE:
-        old = LONG_PTR(w->exStyle);
-        w->exStyle = DWORD(value);
-        if (DWORD(old) != w->exStyle)
+        old = static_cast<LONG_PTR>(w->exStyle);
+        w->exStyle = static_cast<DWORD>(value);
+        if (static_cast<DWORD>(old) != w->exStyle) {
             ce::NotifyPeer(hwnd, ce::PeerChange::Style, 1, 0);
+        }
         return old;
     case GWLP_WNDPROC:
         old = reinterpret_cast<LONG_PTR>(w->proc);
@@ -447,8 +498,9 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
         w->instance = reinterpret_cast<HINSTANCE>(value);
         return old;
     case GWLP_HWNDPARENT:
-        if (w->IsChild())
+        if (w->IsChild()) {
             return reinterpret_cast<LONG_PTR>(SetParent(hwnd, reinterpret_cast<HWND>(value)));
+        }
         old = reinterpret_cast<LONG_PTR>(w->owner);
         w->owner = ce::TopLevelOf(reinterpret_cast<HWND>(value));
         return old;
@@ -481,7 +533,7 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
             break;
         }
     }
-    if (index >= 0 && std::size_t(index) + sizeof(LONG_PTR) <= w->wndExtra.size()) {
+    if (index >= 0 && static_cast<std::size_t>(index) + sizeof(LONG_PTR) <= w->wndExtra.size()) {
         std::memcpy(&old, w->wndExtra.data() + index, sizeof old);
         std::memcpy(w->wndExtra.data() + index, &value, sizeof value);
         return old;
@@ -491,33 +543,38 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
 }
 
 LONG GetWindowLongW(HWND hwnd, int index) {
-    return LONG(GetWindowLongPtrW(hwnd, index));
+    return static_cast<LONG>(GetWindowLongPtrW(hwnd, index));
 }
 
 LONG SetWindowLongW(HWND hwnd, int index, LONG value) {
-    return LONG(SetWindowLongPtrW(hwnd, index, LONG_PTR(value)));
+    return static_cast<LONG>(SetWindowLongPtrW(hwnd, index, static_cast<LONG_PTR>(value)));
 }
 
 HWND GetParent(HWND hwnd) {
     Window* w = FindWindowRecord(hwnd);
-    if (!w)
+    if (!w) {
         return nullptr;
+    }
     return w->IsChild() ? w->parent : w->owner;
 }
 
 HWND SetParent(HWND hwnd, HWND parent) {
     auto& table = WindowTable::Instance();
     Window* w = table.Find(hwnd);
-    if (!w || hwnd == table.Desktop())
+    if (!w || hwnd == table.Desktop()) {
         return nullptr;
-    if (!parent)
+    }
+    if (!parent) {
         parent = table.Desktop();
+    }
     Window* p = table.Find(parent);
-    if (!p || ce::IsSelfOrDescendant(hwnd, parent))
+    if (!p || ce::IsSelfOrDescendant(hwnd, parent)) {
         return nullptr;
+    }
     HWND old = w->parent;
-    if (Window* o = table.Find(old))
+    if (Window* o = table.Find(old)) {
         std::erase(o->children, hwnd);
+    }
     w->parent = parent;
     ce::InsertIntoParent(*p, *w);
     ce::NotifyPeer(hwnd, ce::PeerChange::Geometry, 0, 0);
@@ -526,19 +583,24 @@ HWND SetParent(HWND hwnd, HWND parent) {
 
 HWND GetWindow(HWND hwnd, UINT relation) {
     Window* w = FindWindowRecord(hwnd);
-    if (!w)
+    if (!w) {
         return nullptr;
-    if (relation == GW_CHILD)
+    }
+    if (relation == GW_CHILD) {
         return w->children.empty() ? nullptr : w->children.front();
-    if (relation == GW_OWNER)
+    }
+    if (relation == GW_OWNER) {
         return w->owner;
+    }
     Window* parent = FindWindowRecord(w->parent);
-    if (!parent)
+    if (!parent) {
         return nullptr;
+    }
     const auto& siblings = parent->children;
     auto it = std::find(siblings.begin(), siblings.end(), hwnd);
-    if (it == siblings.end())
+    if (it == siblings.end()) {
         return nullptr;
+    }
     switch (relation) {
     case GW_HWNDFIRST:
         return siblings.front();
@@ -564,66 +626,67 @@ BOOL IsChild(HWND parent, HWND hwnd) {
 
 int GetDlgCtrlID(HWND hwnd) {
     Window* w = FindWindowRecord(hwnd);
-    return w ? int(w->id) : 0;
+    return w ? static_cast<int>(w->id) : 0;
 }
 
 HWND GetDlgItem(HWND dialog, int id) {
     Window* w = FindWindowRecord(dialog);
-    if (!w)
+    if (!w) {
         return nullptr;
-    for (HWND child : w->children)
-        if (Window* c = FindWindowRecord(child); c && int(c->id) == id)
+    }
+    for (HWND child : w->children) {
+        if (Window* c = FindWindowRecord(child); c && static_cast<int>(c->id) == id) {
             return child;
+        }
+    }
     return nullptr;
 }
 
 BOOL SetWindowTextW(HWND hwnd, LPCWSTR text) {
-    if (!IsWindow(hwnd))
+    if (!IsWindow(hwnd)) {
         return FALSE;
-    return BOOL(SendMessageW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)));
+    }
+    return static_cast<BOOL>(SendMessageW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)));
 }
 
 int GetWindowTextW(HWND hwnd, LPWSTR buffer, int size) {
-    if (!buffer || size <= 0)
+    if (!buffer || size <= 0) {
         return 0;
+    }
     buffer[0] = 0;
-    return int(SendMessageW(hwnd, WM_GETTEXT, WPARAM(size), reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(size),
+                                         reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetWindowTextLengthW(HWND hwnd) {
-    return int(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0));
-}
-
-int GetClassNameW(HWND hwnd, LPWSTR buffer, int size) {
-    if (!IsWindow(hwnd) || !buffer || size <= 0)
-        return 0;
-    std::u16string name = ce::GetClassName(hwnd);
-    int n = std::min<int>(int(name.size()), size - 1);
-    std::copy_n(name.begin(), n, buffer);
-    buffer[n] = 0;
-    return n;
+    return static_cast<int>(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0));
 }
 
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
-    if (!proc)
+    if (!proc) {
         return FALSE;
+    }
     Window* desktop = FindWindowRecord(WindowTable::Instance().Desktop());
     for (HWND top : std::vector<HWND>(desktop->children)) {
         Window* w = FindWindowRecord(top);
-        if (!w || w->shell)
+        if (!w || w->shell) {
             continue;
-        if (!proc(top, lParam))
+        }
+        if (!proc(top, lParam)) {
             return TRUE;
+        }
     }
     return TRUE;
 }
 
 DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId) {
-    if (!IsWindow(hwnd))
+    if (!IsWindow(hwnd)) {
         return 0;
+    }
     DWORD pid = GetCurrentProcessId();
-    if (processId)
+    if (processId) {
         *processId = pid;
+    }
     // One user-interface thread: its id is the process id, as for a Linux main thread.
     return pid;
 }

@@ -7,15 +7,18 @@ namespace ce {
 namespace {
 
 char16_t FoldAscii(char16_t c) {
-    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+    return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
 }
 
 bool SameName(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size())
+    if (a.size() != b.size()) {
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (FoldAscii(a[i]) != FoldAscii(b[i]))
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (FoldAscii(a[i]) != FoldAscii(b[i])) {
             return false;
+        }
+    }
     return true;
 }
 
@@ -27,14 +30,17 @@ WindowClassTable& WindowClassTable::Instance() {
 }
 
 ATOM WindowClassTable::Register(const WNDCLASSW& wc) {
-    if (!m_builtins)
+    if (!m_builtins) {
         RegisterBuiltins();
+    }
     if (wc.lpszClassName == nullptr || IS_INTRESOURCE(wc.lpszClassName) ||
-        wc.lpszClassName[0] == 0 || wc.lpfnWndProc == nullptr)
+        wc.lpszClassName[0] == 0 || wc.lpfnWndProc == nullptr) {
         return 0;
+    }
     std::u16string name(wc.lpszClassName);
-    if (FindName(name))
+    if (FindName(name)) {
         return 0;
+    }
     auto cls = std::make_shared<WindowClass>();
     cls->name = name;
     cls->info = wc;
@@ -47,31 +53,38 @@ ATOM WindowClassTable::Register(const WNDCLASSW& wc) {
 
 bool WindowClassTable::Unregister(LPCWSTR name) {
     auto cls = Find(name);
-    if (!cls)
+    if (!cls) {
         return false;
+    }
     std::erase(m_classes, cls);
     return true;
 }
 
 std::shared_ptr<WindowClass> WindowClassTable::Find(LPCWSTR nameOrAtom) {
-    if (!m_builtins)
+    if (!m_builtins) {
         RegisterBuiltins();
-    if (nameOrAtom == nullptr)
+    }
+    if (nameOrAtom == nullptr) {
         return nullptr;
+    }
     if (IS_INTRESOURCE(nameOrAtom)) {
-        ATOM atom = ATOM(reinterpret_cast<ULONG_PTR>(nameOrAtom));
-        for (const auto& cls : m_classes)
-            if (cls->atom == atom)
+        ATOM atom = static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(nameOrAtom));
+        for (const auto& cls : m_classes) {
+            if (cls->atom == atom) {
                 return cls;
+            }
+        }
         return nullptr;
     }
     return FindName(nameOrAtom);
 }
 
 std::shared_ptr<WindowClass> WindowClassTable::FindName(std::u16string_view name) const {
-    for (const auto& cls : m_classes)
-        if (SameName(cls->name, name))
+    for (const auto& cls : m_classes) {
+        if (SameName(cls->name, name)) {
             return cls;
+        }
+    }
     return nullptr;
 }
 
@@ -113,8 +126,9 @@ BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
 
 BOOL GetClassInfoW(HINSTANCE, LPCWSTR className, WNDCLASSW* wc) {
     auto cls = ce::WindowClassTable::Instance().Find(className);
-    if (!cls || !wc)
+    if (!cls || !wc) {
         return FALSE;
+    }
     *wc = cls->info;
     wc->lpszClassName = cls->name.c_str();
     return TRUE;

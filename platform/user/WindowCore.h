@@ -98,8 +98,6 @@ struct IconImage {
 void RegisterIconResource(int id, std::vector<IconImage> images);
 // The image of an icon closest to a size, NULL for an unknown icon.
 const IconImage* GetIconImage(HICON icon, int size);
-void RegisterStringResource(int id, std::u16string text);
-const std::u16string* FindStringResource(int id);
 
 // Descriptors the UI thread watches while it waits for input (the single-instance listener):
 // a driver's WaitForEvents polls IdleSourceFds() and calls RunIdleSource(fd) for each readable

@@ -60,8 +60,9 @@ class WindowTable {
     // A handle is (slot + 1) << kSlotShift | generation << 1: even, nonzero, within 31 bits.
     static constexpr unsigned kGenerationBits = 13;
     static constexpr unsigned kSlotShift = kGenerationBits + 1;
-    static constexpr std::uintptr_t kGenerationMask = (std::uintptr_t(1) << kGenerationBits) - 1;
-    static constexpr std::size_t kMaxSlots = (std::size_t(1) << (31 - kSlotShift)) - 1;
+    static constexpr std::uintptr_t kGenerationMask =
+        (static_cast<std::uintptr_t>(1) << kGenerationBits) - 1;
+    static constexpr std::size_t kMaxSlots = (static_cast<std::size_t>(1) << (31 - kSlotShift)) - 1;
 
     struct Slot {
         std::shared_ptr<Window> window;
@@ -78,11 +79,13 @@ class WindowTable {
     const Slot* SlotOf(HWND hwnd) const {
         const auto value = reinterpret_cast<std::uintptr_t>(hwnd);
         const std::size_t index = (value >> kSlotShift) - 1;
-        if ((value & 1) != 0 || index >= m_slots.size())
+        if ((value & 1) != 0 || index >= m_slots.size()) {
             return nullptr;
+        }
         const Slot& slot = m_slots[index];
-        if (!slot.window || slot.generation != ((value >> 1) & kGenerationMask))
+        if (!slot.window || slot.generation != ((value >> 1) & kGenerationMask)) {
             return nullptr;
+        }
         return &slot;
     }
 

@@ -27,11 +27,13 @@ inline std::u16string TextOf(HWND hwnd) {
 // The open About box: the top-level window other than the owner whose IDOK button says "닫기".
 inline HWND FindAboutBox(HWND owner) {
     for (HWND hwnd : ce::AllWindows()) {
-        if (hwnd == owner || (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD))
+        if (hwnd == owner || (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD)) {
             continue;
+        }
         HWND button = GetDlgItem(hwnd, IDOK);
-        if (button && TextOf(button) == u"닫기")
+        if (button && TextOf(button) == u"닫기") {
             return hwnd;
+        }
     }
     return NULL;
 }
@@ -39,7 +41,7 @@ inline HWND FindAboutBox(HWND owner) {
 inline std::vector<std::u16string> ComboEntries(HWND dialog) {
     HWND combo = GetDlgItem(dialog, IDC_DONG);
     std::vector<std::u16string> entries;
-    int count = int(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    int count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; i++) {
         WCHAR buffer[512] = {};
         SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(buffer));
@@ -51,7 +53,7 @@ inline std::vector<std::u16string> ComboEntries(HWND dialog) {
 // The texts of one column of a list view, top row first.
 inline std::vector<std::u16string> Column(HWND list, int sub) {
     std::vector<std::u16string> texts;
-    int count = int(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
     for (int i = 0; i < count; i++) {
         WCHAR buffer[256] = {};
         LVITEMW item{};
@@ -81,8 +83,9 @@ class ProgramFolderTest : public ::testing::Test {
     }
     void TearDown() override {
         ce::SetModulePathForTest("");
-        if (AfxGetApp())
+        if (AfxGetApp()) {
             AfxGetApp()->m_pMainWnd = NULL;
+        }
         std::filesystem::remove_all(dir);
     }
 

@@ -41,10 +41,12 @@ struct Seen {
 // Menu bars the shell made for a window.
 int MenuBarsOf(HWND hwnd) {
     int count = 0;
-    for (HWND bar : ce::AllWindows())
+    for (HWND bar : ce::AllWindows()) {
         if (ce::GetClassName(bar) == u"menu_worker" &&
-            (GetWindow(bar, GW_OWNER) == hwnd || GetParent(bar) == hwnd))
+            (GetWindow(bar, GW_OWNER) == hwnd || GetParent(bar) == hwnd)) {
             ++count;
+        }
+    }
     return count;
 }
 
@@ -57,8 +59,9 @@ class AboutBoxTest : public ::testing::Test {
     }
     void TearDown() override {
         ce::NullDriver::Instance().Reset();
-        if (app)
+        if (app) {
             app->m_pMainWnd = NULL;
+        }
     }
 
     // Runs a dialog from template 102 as the main window. Once it is up, prepare(main) runs,
@@ -85,16 +88,18 @@ class AboutBoxTest : public ::testing::Test {
             }
             case 1: {
                 seen.box = FindAboutBox(main.m_hWnd);
-                if (!seen.box)
+                if (!seen.box) {
                     return false;
+                }
                 Record(main.m_hWnd);
                 act(seen.box);
                 return true;
             }
             default:
                 // Nothing closed the box: give up rather than wait for ever.
-                if (HWND box = FindAboutBox(main.m_hWnd))
+                if (HWND box = FindAboutBox(main.m_hWnd)) {
                     ::EndDialog(box, 99);
+                }
                 return step < 8;
             }
         });

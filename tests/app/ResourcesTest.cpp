@@ -118,8 +118,9 @@ TEST(Resources, AboutTextHasFourLines) {
     for (size_t start = 0;;) {
         size_t end = text.find(u'\n', start);
         lines.push_back(text.substr(start, end == std::u16string::npos ? end : end - start));
-        if (end == std::u16string::npos)
+        if (end == std::u16string::npos) {
             break;
+        }
         start = end + 1;
     }
     ASSERT_EQ(lines.size(), 4u);
@@ -163,8 +164,9 @@ TEST(Resources, MainFrameIconHasBothSizesInSixteenColours) {
             COLORREF c = image->pixels[i];
             colours.insert(c);
             EXPECT_TRUE(IsWindowsColour(c)) << std::hex << c;
-            if (c != image->transparent)
+            if (c != image->transparent) {
                 ++opaque;
+            }
         }
         colours.insert(image->transparent);
         EXPECT_LE(colours.size(), 16u);

@@ -12,6 +12,7 @@
 #include "commctrl/ListViewCore.h"
 #include "null/NullDriver.h"
 #include "null/RecordingSurface.h"
+#include "support/MessageSequence.h"
 #include "user/WindowCore.h"
 
 inline bool operator==(const RECT& a, const RECT& b) {
@@ -29,28 +30,12 @@ constexpr int kFontHeight = 12; // null driver: a -12 font is 12 pixels high
 constexpr int kRowHeight = kFontHeight + 4;
 constexpr int kHeaderHeight = kFontHeight + 6;
 
-// One message of an expected-message table: who got it, which message, which notification.
-struct Event {
-    HWND to;
-    UINT msg;
-    UINT code; // WM_NOTIFY: the notification code; else 0
-    HWND from; // WM_NOTIFY: hwndFrom; WM_DRAWITEM: hwndItem
-    int item = 0;
-    int subItem = 0;
-    bool operator==(const Event& other) const {
-        return to == other.to && msg == other.msg && code == other.code && from == other.from &&
-               item == other.item && subItem == other.subItem;
-    }
-};
+using seq::parent;
+using seq::sent;
 
-inline void PrintTo(const Event& e, std::ostream* os) {
-    *os << "{to " << e.to << ", msg 0x" << std::hex << e.msg << std::dec << ", code "
-        << static_cast<int>(e.code) << ", from " << e.from << ", item " << e.item << ", sub "
-        << e.subItem << "}";
-}
-
+// What the parent answers and the structures it was handed; the messages themselves go to the
+// fixture's message recorder.
 struct Recorder {
-    std::vector<Event> events;
     std::vector<DRAWITEMSTRUCT> draws;
     std::vector<NMCUSTOMDRAW> customDraws;
     std::vector<NMITEMACTIVATE> activations;
@@ -71,32 +56,20 @@ inline Recorder& Rec() {
     return recorder;
 }
 
+// Keeps a copy of the structure a notification carries, and the message itself.
 inline void RecordNotify(HWND to, const NMHDR* hdr) {
     Recorder& r = Rec();
-    Event e{to, WM_NOTIFY, hdr->code, hdr->hwndFrom};
     const UINT code = hdr->code;
-    if (code == LVN_ITEMCHANGING || code == LVN_ITEMCHANGED || code == LVN_COLUMNCLICK ||
-        code == LVN_INSERTITEM || code == LVN_DELETEITEM || code == LVN_DELETEALLITEMS) {
-        const auto* nm = reinterpret_cast<const NMLISTVIEW*>(hdr);
-        e.item = nm->iItem;
-        e.subItem = nm->iSubItem;
-    } else if (code == NM_CLICK || code == NM_DBLCLK) {
-        const auto* nm = reinterpret_cast<const NMITEMACTIVATE*>(hdr);
-        e.item = nm->iItem;
-        e.subItem = nm->iSubItem;
-        r.activations.push_back(*nm);
+    if ((code == NM_CLICK || code == NM_DBLCLK) && ce::IsClass(hdr->hwndFrom, WC_LISTVIEWW)) {
+        r.activations.push_back(*reinterpret_cast<const NMITEMACTIVATE*>(hdr));
     } else if (code == NM_CUSTOMDRAW) {
-        const auto* nm = reinterpret_cast<const NMCUSTOMDRAW*>(hdr);
-        e.item = static_cast<int>(nm->dwDrawStage);
-        e.subItem = static_cast<int>(nm->dwItemSpec);
-        r.customDraws.push_back(*nm);
+        r.customDraws.push_back(*reinterpret_cast<const NMCUSTOMDRAW*>(hdr));
     } else if (code <= HDN_FIRST && code > HDN_FIRST - 100) {
         const auto* nm = reinterpret_cast<const NMHEADERW*>(hdr);
-        e.item = nm->iItem;
         r.headerNotes.push_back(*nm);
         r.headerItems.push_back(nm->pitem != nullptr ? *nm->pitem : HDITEMW{});
     }
-    r.events.push_back(e);
+    seq::Record(to, WM_NOTIFY, static_cast<WPARAM>(hdr->idFrom), reinterpret_cast<LPARAM>(hdr));
 }
 
 inline LRESULT Answer(const NMHDR* hdr) {
@@ -121,8 +94,7 @@ inline LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     case WM_DRAWITEM: {
         const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         if (r.recording) {
-            r.events.push_back(
-                {hwnd, WM_DRAWITEM, 0, dis->hwndItem, static_cast<int>(dis->itemID), 0});
+            seq::Record(hwnd, msg, wParam, lParam);
             r.draws.push_back(*dis);
         }
         return TRUE;
@@ -169,6 +141,7 @@ class ListViewTest : public ::testing::Test {
         m_parent = CreateWindowExW(0, u"CommctrlTestParent", u"parent", WS_POPUP | WS_VISIBLE, 0, 0,
                                    240, 320, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(m_parent, nullptr);
+        m_rec.Name(m_parent, "parent");
         LOGFONTW lf{};
         lf.lfHeight = -kFontHeight;
         m_font = CreateFontIndirectW(&lf);
@@ -191,7 +164,9 @@ class ListViewTest : public ::testing::Test {
         m_header = reinterpret_cast<HWND>(SendMessageW(m_list, LVM_GETHEADER, 0, 0));
         Rec().listProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(m_list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ListSpyProc)));
-        Rec().events.clear();
+        m_rec.Name(m_list, "list");
+        m_rec.Name(m_header, "header");
+        m_rec.Clear();
         return m_list;
     }
 
@@ -286,19 +261,11 @@ class ListViewTest : public ::testing::Test {
         return rows;
     }
 
-    std::vector<Event> Events(UINT onlyMsg = 0) {
-        std::vector<Event> events;
-        for (const Event& e : Rec().events) {
-            if (onlyMsg == 0 || e.msg == onlyMsg) {
-                events.push_back(e);
-            }
-        }
-        return events;
-    }
+    const std::vector<seq::Msg>& Events() const { return m_rec.Messages(); }
 
     void ClearRecords() {
         Recorder& r = Rec();
-        r.events.clear();
+        m_rec.Clear();
         r.draws.clear();
         r.customDraws.clear();
         r.activations.clear();
@@ -307,6 +274,7 @@ class ListViewTest : public ::testing::Test {
         r.measures.clear();
     }
 
+    seq::Recorder m_rec;
     HWND m_parent = nullptr;
     HWND m_list = nullptr;
     HWND m_header = nullptr;

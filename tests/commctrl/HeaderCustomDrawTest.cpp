@@ -26,8 +26,9 @@ class HeaderCustomDrawTest : public ListViewTest {
         return texts;
     }
 
-    Event Stage(DWORD stage, int item = 0) {
-        return {m_list, WM_NOTIFY, NM_CUSTOMDRAW, m_header, static_cast<int>(stage), item};
+    seq::Msg Stage(DWORD stage, int item = 0) {
+        return {WM_NOTIFY, sent | parent,           m_list, NM_CUSTOMDRAW,
+                m_header,  static_cast<int>(stage), item};
     }
 };
 
@@ -55,12 +56,12 @@ TEST_F(HeaderCustomDrawTest, EachAnswerDecidesWhatTheHeaderDraws) {
             return nm.dwDrawStage == CDDS_ITEMPREPAINT ? c.itemPrePaint : CDRF_DODEFAULT;
         };
         const std::vector<PaintRecord> records = Paint(m_header);
-        std::vector<Event> expected = {Stage(CDDS_PREERASE), Stage(CDDS_PREPAINT)};
+        std::vector<seq::Msg> expected = {Stage(CDDS_PREERASE), Stage(CDDS_PREPAINT)};
         if (c.itemNotes) {
             expected.push_back(Stage(CDDS_ITEMPREPAINT, 0));
             expected.push_back(Stage(CDDS_ITEMPREPAINT, 1));
         }
-        EXPECT_EQ(Events(), expected);
+        EXPECT_SEQUENCE(Events(), expected);
         EXPECT_EQ(Captions(records), c.captions);
         const std::vector<NMCUSTOMDRAW>& notes = Rec().customDraws;
         ASSERT_GE(notes.size(), 2u);
@@ -90,9 +91,10 @@ TEST_F(HeaderCustomDrawTest, TheHandlerDrawsOnTheHeadersDcInDisplayOrder) {
         return CDRF_DODEFAULT;
     };
     const std::vector<PaintRecord> records = Paint(m_header);
-    const std::vector<Event> expected = {Stage(CDDS_PREERASE), Stage(CDDS_PREPAINT),
-                                         Stage(CDDS_ITEMPREPAINT, 1), Stage(CDDS_ITEMPREPAINT, 0)};
-    EXPECT_EQ(Events(), expected);
+    const std::vector<seq::Msg> expected = {Stage(CDDS_PREERASE), Stage(CDDS_PREPAINT),
+                                            Stage(CDDS_ITEMPREPAINT, 1),
+                                            Stage(CDDS_ITEMPREPAINT, 0)};
+    EXPECT_SEQUENCE(Events(), expected);
     EXPECT_EQ(Rec().customDraws[2].rc, (RECT{0, 0, 150, kHeaderHeight}));
     EXPECT_EQ(Rec().customDraws[3].rc, (RECT{150, 0, 200, kHeaderHeight}));
     EXPECT_EQ(m_lastSurface.PixelAt(10, 5), RGB(200, 255, 200));

@@ -42,7 +42,9 @@ TEST(ListItemStore, KeepsRowsInOrderThroughEveryChange) {
             ce::ListItemStore::Row row;
             row.lParam = next++;
             EXPECT_EQ(store.Insert(static_cast<int>(at), row), static_cast<int>(at));
-            std::u16string text = u"행" + std::u16string(pick(40), u'가') + u"#";
+            std::u16string text(1, u'행');
+            text.append(pick(40), u'가');
+            text += u"#";
             store.SetText(static_cast<int>(at), 0, text);
             model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), {row.lParam, {text}});
         } else if (op <= 6) {

@@ -52,11 +52,11 @@ TEST_F(ListViewGeometryTest, ColumnsLiveInTheHeader) {
     EXPECT_EQ(SendMessageW(m_list, LVM_GETCOLUMNWIDTH, 0, 0), 70);
     EXPECT_EQ(SendMessageW(m_list, LVM_GETCOLUMNWIDTH, 5, 0), 0);
     // The header tells the list view, which is its parent.
-    const std::vector<Event> expected = {
-        {m_list, WM_NOTIFY, HDN_ITEMCHANGINGW, m_header, 0, 0},
-        {m_list, WM_NOTIFY, HDN_ITEMCHANGEDW, m_header, 0, 0},
+    const std::vector<seq::Msg> expected = {
+        {WM_NOTIFY, sent | parent, m_list, HDN_ITEMCHANGINGW, m_header, 0, 0},
+        {WM_NOTIFY, sent | parent, m_list, HDN_ITEMCHANGEDW, m_header, 0, 0},
     };
-    EXPECT_EQ(Events(), expected);
+    EXPECT_SEQUENCE(Events(), expected);
     EXPECT_EQ(ItemRect(0, LVIR_BOUNDS), (RECT{0, 18, 220, 34}));
 }
 
@@ -141,11 +141,11 @@ TEST_F(ListViewGeometryTest, ReorderedColumnsMoveTheirRectangles) {
     EXPECT_TRUE(ce::HeaderMoveItem(m_header, 1, 0));
     EXPECT_EQ(ItemRect(0, LVIR_LABEL), (RECT{0, 18, 50, 34}));
     EXPECT_EQ(SubItemRect(0, 1, LVIR_LABEL), (RECT{50, 18, 200, 34}));
-    const std::vector<Event> expected = {
-        {m_list, WM_NOTIFY, HDN_BEGINDRAG, m_header, 0, 0},
-        {m_list, WM_NOTIFY, HDN_ENDDRAG, m_header, 0, 0},
+    const std::vector<seq::Msg> expected = {
+        {WM_NOTIFY, sent | parent, m_list, HDN_BEGINDRAG, m_header, 0, 0},
+        {WM_NOTIFY, sent | parent, m_list, HDN_ENDDRAG, m_header, 0, 0},
     };
-    EXPECT_EQ(Events(), expected);
+    EXPECT_SEQUENCE(Events(), expected);
     EXPECT_EQ(Rec().headerItems[1].iOrder, 0);
 }
 

@@ -36,7 +36,9 @@ class ListViewHoldTest : public ListViewTest {
     void Send(UINT msg, int x, int y) {
         SendMessageW(m_list, msg, msg == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MAKELPARAM(x, y));
     }
-    Event ToParent(UINT code, int item = 0) { return {m_parent, WM_NOTIFY, code, m_list, item, 0}; }
+    seq::Msg ToParent(UINT code, int item = 0) {
+        return {WM_NOTIFY, sent | parent, m_parent, code, m_list, item, 0};
+    }
     std::vector<int> Rings() {
         std::vector<int> lit;
         for (const ce::HoldRingCall& ring : Null().HoldRings()) {
@@ -49,13 +51,13 @@ class ListViewHoldTest : public ListViewTest {
 
 TEST_F(ListViewHoldTest, AHeldPressFillsTheRingThenIsARightClickNotAClick) {
     Send(WM_LBUTTONDOWN, 20, RowY(2));
-    const std::vector<Event> expected = {
+    const std::vector<seq::Msg> expected = {
         ToParent(NM_SETFOCUS),
         ToParent(LVN_ITEMCHANGING, 2),
         ToParent(LVN_ITEMCHANGED, 2),
         ToParent(NM_RCLICK),
     };
-    EXPECT_EQ(Events(), expected);
+    EXPECT_SEQUENCE(Events(), expected);
     EXPECT_TRUE(Rec().activations.empty()) << "a held press also sent NM_CLICK";
     ASSERT_EQ(m_rclicks.size(), 1u);
     EXPECT_EQ(m_rclicks[0].iItem, 2);
@@ -108,7 +110,7 @@ TEST_F(ListViewHoldTest, APressLiftedOrMovedBeforeTheRingFillsIsAClick) {
         m_rclicks.clear();
         c.before();
         Send(WM_LBUTTONDOWN, 20, 40);
-        const std::vector<Event> clicks = Events();
+        const std::vector<seq::Msg> clicks = Events();
         ASSERT_FALSE(clicks.empty());
         EXPECT_EQ(clicks.back().code, c.rclick ? NM_RCLICK : NM_CLICK);
         EXPECT_EQ(Rec().activations.size(), c.rclick ? 0u : 1u);
@@ -141,13 +143,13 @@ TEST_F(ListViewHoldTest, TheRightButtonSelectsOnTheWayDownAndClicksOnTheWayUp) {
     EXPECT_EQ(State(1), LVIS_SELECTED | LVIS_FOCUSED);
     EXPECT_TRUE(m_rclicks.empty());
     Send(WM_RBUTTONUP, 20, RowY(1));
-    const std::vector<Event> onRow = {
+    const std::vector<seq::Msg> onRow = {
         ToParent(NM_SETFOCUS),
         ToParent(LVN_ITEMCHANGING, 1),
         ToParent(LVN_ITEMCHANGED, 1),
         ToParent(NM_RCLICK),
     };
-    EXPECT_EQ(Events(), onRow);
+    EXPECT_SEQUENCE(Events(), onRow);
     ASSERT_EQ(m_rclicks.size(), 1u);
     EXPECT_EQ(m_rclicks[0].iItem, 1);
 
@@ -155,17 +157,17 @@ TEST_F(ListViewHoldTest, TheRightButtonSelectsOnTheWayDownAndClicksOnTheWayUp) {
     ClearRecords();
     Send(WM_RBUTTONDOWN, 20, RowY(1));
     Send(WM_RBUTTONUP, 20, RowY(1));
-    EXPECT_EQ(Events(), (std::vector<Event>{ToParent(NM_RCLICK)}));
+    EXPECT_SEQUENCE(Events(), (std::vector<seq::Msg>{ToParent(NM_RCLICK)}));
     ClearRecords();
     m_rclicks.clear();
     Send(WM_RBUTTONDOWN, 20, 190);
     Send(WM_RBUTTONUP, 20, 190);
-    const std::vector<Event> onEmpty = {
+    const std::vector<seq::Msg> onEmpty = {
         ToParent(LVN_ITEMCHANGING, 1),
         ToParent(LVN_ITEMCHANGED, 1),
         ToParent(NM_RCLICK),
     };
-    EXPECT_EQ(Events(), onEmpty);
+    EXPECT_SEQUENCE(Events(), onEmpty);
     ASSERT_EQ(m_rclicks.size(), 1u);
     EXPECT_EQ(m_rclicks[0].iItem, -1);
 

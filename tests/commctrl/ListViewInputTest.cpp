@@ -28,21 +28,23 @@ class ListViewInputTest : public ListViewTest {
         Press(hwnd, WM_LBUTTONDBLCLK, x, y);
         Press(hwnd, WM_LBUTTONUP, x, y);
     }
-    Event ToParent(UINT code, int item = 0, int sub = 0) {
-        return {m_parent, WM_NOTIFY, code, m_list, item, sub};
+    seq::Msg ToParent(UINT code, int item = 0, int sub = 0) {
+        return {WM_NOTIFY, sent | parent, m_parent, code, m_list, item, sub};
     }
-    Event ToList(UINT code, int item = 0) { return {m_list, WM_NOTIFY, code, m_header, item, 0}; }
+    seq::Msg ToList(UINT code, int item = 0) {
+        return {WM_NOTIFY, sent | parent, m_list, code, m_header, item, 0};
+    }
 };
 
 TEST_F(ListViewInputTest, TapOnACaptionBecomesAColumnClick) {
     for (int column = 0; column < 2; ++column) {
         ClearRecords();
         Tap(m_header, column == 0 ? 25 : 120, kHeaderHeight / 2);
-        const std::vector<Event> expected = {
+        const std::vector<seq::Msg> expected = {
             ToList(HDN_ITEMCLICKW, column),
             ToParent(LVN_COLUMNCLICK, -1, column),
         };
-        EXPECT_EQ(Events(), expected) << column;
+        EXPECT_SEQUENCE(Events(), expected) << column;
     }
     // A press that leaves its caption is no click.
     ClearRecords();
@@ -55,11 +57,11 @@ TEST_F(ListViewInputTest, ThePeersCaptionClickSendsWhatATapSends) {
     for (int column = 0; column < 2; ++column) {
         ClearRecords();
         EXPECT_TRUE(ce::HeaderClickItem(m_header, column));
-        const std::vector<Event> expected = {
+        const std::vector<seq::Msg> expected = {
             ToList(HDN_ITEMCLICKW, column),
             ToParent(LVN_COLUMNCLICK, -1, column),
         };
-        EXPECT_EQ(Events(), expected) << column;
+        EXPECT_SEQUENCE(Events(), expected) << column;
     }
     EXPECT_EQ(GetCapture(), nullptr);
 
@@ -70,8 +72,8 @@ TEST_F(ListViewInputTest, ThePeersCaptionClickSendsWhatATapSends) {
     Press(m_header, WM_LBUTTONDOWN, 25, 5);
     EXPECT_FALSE(ce::HeaderClickItem(m_header, 1));
     Press(m_header, WM_LBUTTONUP, 25, 5);
-    EXPECT_EQ(Events(),
-              (std::vector<Event>{ToList(HDN_ITEMCLICKW, 0), ToParent(LVN_COLUMNCLICK, -1, 0)}));
+    EXPECT_SEQUENCE(Events(), (std::vector<seq::Msg>{ToList(HDN_ITEMCLICKW, 0),
+                                                     ToParent(LVN_COLUMNCLICK, -1, 0)}));
 
     // Captions that are not buttons are not clicked.
     ClearRecords();
@@ -82,11 +84,11 @@ TEST_F(ListViewInputTest, ThePeersCaptionClickSendsWhatATapSends) {
 
 TEST_F(ListViewInputTest, DoubleTapOnARowOrOnEmptySpaceReachesTheParent) {
     DoubleTap(m_list, 10, kHeaderHeight + kRowHeight + 3);
-    const std::vector<Event> onRow = {
+    const std::vector<seq::Msg> onRow = {
         ToParent(NM_SETFOCUS), ToParent(LVN_ITEMCHANGING, 1), ToParent(LVN_ITEMCHANGED, 1),
         ToParent(NM_CLICK, 1), ToParent(NM_DBLCLK, 1),
     };
-    EXPECT_EQ(Events(), onRow);
+    EXPECT_SEQUENCE(Events(), onRow);
     EXPECT_EQ(State(1), LVIS_SELECTED | LVIS_FOCUSED);
     ASSERT_EQ(Rec().activations.size(), 2u);
     EXPECT_EQ(Rec().activations[1].lParam, 101);
@@ -95,13 +97,13 @@ TEST_F(ListViewInputTest, DoubleTapOnARowOrOnEmptySpaceReachesTheParent) {
     // Below the last row: the selection goes, the double tap still arrives with iItem -1.
     ClearRecords();
     DoubleTap(m_list, 10, 150);
-    const std::vector<Event> onEmpty = {
+    const std::vector<seq::Msg> onEmpty = {
         ToParent(LVN_ITEMCHANGING, 1),
         ToParent(LVN_ITEMCHANGED, 1),
         ToParent(NM_CLICK, -1),
         ToParent(NM_DBLCLK, -1),
     };
-    EXPECT_EQ(Events(), onEmpty);
+    EXPECT_SEQUENCE(Events(), onEmpty);
     EXPECT_EQ(State(1), LVIS_FOCUSED);
     EXPECT_EQ(GetFocus(), m_list);
 }
@@ -147,7 +149,7 @@ TEST_F(ListViewInputTest, KeysMoveFocusAndSelectionAndScroll) {
         EXPECT_EQ(SendMessageW(m_list, LVM_GETSELECTEDCOUNT, 0, 0), 1) << i;
         EXPECT_EQ(SendMessageW(m_list, LVM_GETTOPINDEX, 0, 0), c.top) << i;
         ASSERT_FALSE(Events().empty());
-        EXPECT_EQ(Events()[0], ToParent(LVN_KEYDOWN)) << i;
+        EXPECT_TRUE(seq::Matches({Events()[0]}, {ToParent(LVN_KEYDOWN)})) << i;
     }
 }
 
@@ -155,11 +157,11 @@ TEST_F(ListViewInputTest, DraggingADividerResizesTheColumn) {
     Press(m_header, WM_LBUTTONDOWN, 51, 5);
     Press(m_header, WM_MOUSEMOVE, 71, 5);
     Press(m_header, WM_LBUTTONUP, 71, 5);
-    const std::vector<Event> expected = {
+    const std::vector<seq::Msg> expected = {
         ToList(HDN_BEGINTRACKW, 0),  ToList(HDN_TRACKW, 0),    ToList(HDN_ITEMCHANGINGW, 0),
         ToList(HDN_ITEMCHANGEDW, 0), ToList(HDN_ENDTRACKW, 0),
     };
-    EXPECT_EQ(Events(), expected);
+    EXPECT_SEQUENCE(Events(), expected);
     EXPECT_EQ(SendMessageW(m_list, LVM_GETCOLUMNWIDTH, 0, 0), 70);
     EXPECT_EQ(ItemRect(0, LVIR_BOUNDS), (RECT{0, kHeaderHeight, 220, kHeaderHeight + kRowHeight}));
     RECT update{};
@@ -168,11 +170,11 @@ TEST_F(ListViewInputTest, DraggingADividerResizesTheColumn) {
     // The peer's resize sends the same notifications, the change at the end.
     ClearRecords();
     EXPECT_TRUE(ce::HeaderSetItemWidth(m_header, 1, 100));
-    const std::vector<Event> peer = {
+    const std::vector<seq::Msg> peer = {
         ToList(HDN_BEGINTRACKW, 1),   ToList(HDN_TRACKW, 1),       ToList(HDN_ENDTRACKW, 1),
         ToList(HDN_ITEMCHANGINGW, 1), ToList(HDN_ITEMCHANGEDW, 1),
     };
-    EXPECT_EQ(Events(), peer);
+    EXPECT_SEQUENCE(Events(), peer);
     EXPECT_EQ(SendMessageW(m_list, LVM_GETCOLUMNWIDTH, 1, 0), 100);
     EXPECT_EQ(Rec().headerItems.back().cxy, 100);
 
@@ -185,8 +187,8 @@ TEST_F(ListViewInputTest, DraggingADividerResizesTheColumn) {
     Press(m_header, WM_LBUTTONUP, 90, 5);
     EXPECT_EQ(SendMessageW(m_list, LVM_GETCOLUMNWIDTH, 0, 0), 70);
     EXPECT_EQ(SendMessageW(m_list, LVM_GETCOLUMNWIDTH, 1, 0), 100);
-    EXPECT_EQ(Events(),
-              (std::vector<Event>{ToList(HDN_BEGINTRACKW, 1), ToList(HDN_BEGINTRACKW, 0)}));
+    EXPECT_SEQUENCE(
+        Events(), (std::vector<seq::Msg>{ToList(HDN_BEGINTRACKW, 1), ToList(HDN_BEGINTRACKW, 0)}));
 }
 
 TEST_F(ListViewInputTest, DraggingACaptionReordersColumnsWhenAllowed) {
@@ -202,8 +204,8 @@ TEST_F(ListViewInputTest, DraggingACaptionReordersColumnsWhenAllowed) {
     Press(m_header, WM_LBUTTONDOWN, 25, 5);
     Press(m_header, WM_MOUSEMOVE, 150, 5);
     Press(m_header, WM_LBUTTONUP, 150, 5);
-    const std::vector<Event> expected = {ToList(HDN_BEGINDRAG, 0), ToList(HDN_ENDDRAG, 0)};
-    EXPECT_EQ(Events(), expected);
+    const std::vector<seq::Msg> expected = {ToList(HDN_BEGINDRAG, 0), ToList(HDN_ENDDRAG, 0)};
+    EXPECT_SEQUENCE(Events(), expected);
     EXPECT_EQ(Rec().headerItems[1].iOrder, 1);
     int order[2] = {};
     SendMessageW(m_list, LVM_GETCOLUMNORDERARRAY, 2, Lp(order));
@@ -218,7 +220,7 @@ TEST_F(ListViewInputTest, DraggingACaptionReordersColumnsWhenAllowed) {
     // A tap on the caption now at the left reports its own column.
     ClearRecords();
     Tap(m_header, 25, 5);
-    EXPECT_EQ(Events().back(), ToParent(LVN_COLUMNCLICK, -1, 1));
+    EXPECT_TRUE(seq::Matches({Events().back()}, {ToParent(LVN_COLUMNCLICK, -1, 1)}));
 }
 
 } // namespace

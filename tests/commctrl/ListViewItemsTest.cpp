@@ -46,9 +46,10 @@ TEST_F(ListViewItemsTest, InsertClampsTheIndexAndReturnsWhereTheRowWent) {
     EXPECT_EQ(SendMessageW(m_list, LVM_INSERTITEMW, 0, 0), -1);
     EXPECT_EQ(Count(), 5);
 
-    std::vector<Event> inserts = Events(WM_NOTIFY);
+    std::vector<seq::Msg> inserts = m_rec.Only({WM_NOTIFY});
     ASSERT_EQ(inserts.size(), 5u);
-    EXPECT_EQ(inserts[1], (Event{m_parent, WM_NOTIFY, LVN_INSERTITEM, m_list, 1, 0}));
+    EXPECT_TRUE(seq::Matches({inserts[1]},
+                             {{WM_NOTIFY, sent | parent, m_parent, LVN_INSERTITEM, m_list, 1}}));
 }
 
 TEST_F(ListViewItemsTest, SubItemTextsAreKeptPerRowAndCopiedWithinTheBuffer) {
@@ -191,13 +192,13 @@ TEST_F(ListViewItemsTest, SelectionAndFocusStates) {
     SetState(4, LVIS_FOCUSED, LVIS_FOCUSED);
     EXPECT_EQ(State(1), LVIS_SELECTED);
     EXPECT_EQ(State(4), LVIS_FOCUSED);
-    const std::vector<Event> expected = {
-        {m_parent, WM_NOTIFY, LVN_ITEMCHANGING, m_list, 1, 0},
-        {m_parent, WM_NOTIFY, LVN_ITEMCHANGED, m_list, 1, 0},
-        {m_parent, WM_NOTIFY, LVN_ITEMCHANGING, m_list, 4, 0},
-        {m_parent, WM_NOTIFY, LVN_ITEMCHANGED, m_list, 4, 0},
+    const std::vector<seq::Msg> expected = {
+        {WM_NOTIFY, sent | parent, m_parent, LVN_ITEMCHANGING, m_list, 1, 0},
+        {WM_NOTIFY, sent | parent, m_parent, LVN_ITEMCHANGED, m_list, 1, 0},
+        {WM_NOTIFY, sent | parent, m_parent, LVN_ITEMCHANGING, m_list, 4, 0},
+        {WM_NOTIFY, sent | parent, m_parent, LVN_ITEMCHANGED, m_list, 4, 0},
     };
-    EXPECT_EQ(Events(), expected);
+    EXPECT_SEQUENCE(Events(), expected);
 
     // -1 applies to every row; a vetoed change does not happen.
     SetState(-1, 0, LVIS_SELECTED);
@@ -229,19 +230,20 @@ TEST_F(ListViewItemsTest, DeletingRows) {
     EXPECT_FALSE(SendMessageW(m_list, LVM_DELETEITEM, 3, 0));
     EXPECT_EQ(Count(), 3);
     EXPECT_EQ(Text(0) + Text(1) + Text(2), u"acd");
-    EXPECT_EQ(Events(), (std::vector<Event>{{m_parent, WM_NOTIFY, LVN_DELETEITEM, m_list, 1, 0}}));
+    EXPECT_SEQUENCE(Events(), (std::vector<seq::Msg>{{WM_NOTIFY, sent | parent, m_parent,
+                                                      LVN_DELETEITEM, m_list, 1, 0}}));
 
     // The parent that answers LVN_DELETEALLITEMS with TRUE gets no LVN_DELETEITEM.
     ClearRecords();
     EXPECT_TRUE(SendMessageW(m_list, LVM_DELETEALLITEMS, 0, 0));
     EXPECT_EQ(Count(), 0);
-    const std::vector<Event> each = {
-        {m_parent, WM_NOTIFY, LVN_DELETEALLITEMS, m_list, -1, 0},
-        {m_parent, WM_NOTIFY, LVN_DELETEITEM, m_list, 0, 0},
-        {m_parent, WM_NOTIFY, LVN_DELETEITEM, m_list, 1, 0},
-        {m_parent, WM_NOTIFY, LVN_DELETEITEM, m_list, 2, 0},
+    const std::vector<seq::Msg> each = {
+        {WM_NOTIFY, sent | parent, m_parent, LVN_DELETEALLITEMS, m_list, -1, 0},
+        {WM_NOTIFY, sent | parent, m_parent, LVN_DELETEITEM, m_list, 0, 0},
+        {WM_NOTIFY, sent | parent, m_parent, LVN_DELETEITEM, m_list, 1, 0},
+        {WM_NOTIFY, sent | parent, m_parent, LVN_DELETEITEM, m_list, 2, 0},
     };
-    EXPECT_EQ(Events(), each);
+    EXPECT_SEQUENCE(Events(), each);
 
     Insert(0, u"x");
     ClearRecords();

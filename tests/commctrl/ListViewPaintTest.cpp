@@ -37,12 +37,12 @@ TEST_F(ListViewPaintTest, OwnerDrawnListSendsOneDrawItemPerRowItHolds) {
     ClearRecords();
     const std::vector<PaintRecord> records = Paint(m_list);
 
-    const std::vector<Event> expected = {
-        {m_parent, WM_DRAWITEM, 0, m_list, 0, 0},
-        {m_parent, WM_DRAWITEM, 0, m_list, 1, 0},
-        {m_parent, WM_DRAWITEM, 0, m_list, 2, 0},
+    const std::vector<seq::Msg> expected = {
+        {WM_DRAWITEM, sent | parent, m_parent, kListId, m_list, 0, 0},
+        {WM_DRAWITEM, sent | parent, m_parent, kListId, m_list, 1, 0},
+        {WM_DRAWITEM, sent | parent, m_parent, kListId, m_list, 2, 0},
     };
-    EXPECT_EQ(Events(), expected);
+    EXPECT_SEQUENCE(Events(), expected);
     ASSERT_EQ(Rec().draws.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         const DRAWITEMSTRUCT& dis = Rec().draws[static_cast<std::size_t>(i)];

@@ -9,11 +9,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "crt/LineFinder.h"
+#include "crt/RegularFile.h"
 #include "crt/TestFiles.h"
-#include "crt/TextFileScanner.h"
 #include "crt/WCrt.h"
 #include "kernel/CePath.h"
+#include "kernel/Utf.h"
 #include "kernel/WinBase.h"
 
 namespace {
@@ -205,6 +205,13 @@ TEST(TextStream, WritingGivesUtf8WithLineFeeds) {
     EXPECT_EQ(test::ReadBytes(dir.Path("out.txt")),
               "\xEC\x97\xAD\xEC\x82\xBC\xEB\x8F\x99\nA\xF0\x9F\x98\x80\n");
     EXPECT_EQ(ReadPieces(path), (Pieces{u"역삼동\n", u"A\U0001F600\n"}));
+
+    // A text that begins with U+FEFF is not taken for a BOM when it is read back.
+    f = _wfopen(path.c_str(), u"w");
+    ASSERT_NE(f, nullptr);
+    EXPECT_GE(fputws(u"\uFEFF역삼\n", f), 0);
+    EXPECT_EQ(fclose(f), 0);
+    EXPECT_EQ(ReadPieces(path), (Pieces{u"\uFEFF역삼\n"}));
 }
 
 TEST(TextStream, WrittenFileReplacesTheOldOneWholeAtClose) {
@@ -258,41 +265,75 @@ TEST(TextStream, ForeignStreamsReadAsUtf8) {
     std::fclose(f);
 }
 
+// Only regular files open for reading: a FIFO without a writer would block the open, a
+// device would never end. Both fail at once, like a missing file.
+TEST(TextStream, PipesAndDevicesDoNotOpen) {
+    test::TempDir dir;
+    ASSERT_EQ(mkfifo(dir.Path("fifo").c_str(), 0600), 0);
+    for (const std::u16string& path : {dir.CePath("fifo"), std::u16string(u"\\dev\\zero")}) {
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_EQ(_wfopen(path.c_str(), u"r"), nullptr);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        ce::RegularFile file;
+        EXPECT_FALSE(file.Open(path.c_str()));
+    }
+}
+
+// Bad bytes of any length, read with small counts, never write past the count and read as
+// the whole decode does: one U+FFFD for each ill-formed piece.
+TEST(TextStream, ForeignStreamsStayInsideTheBuffer) {
+    const std::string inputs[] = {
+        "\xF8\x80\x80\x80",     "\xE0\x80\x80x",          "a\xF0\x9F\x98",
+        "\xED\xA0\x80\xC0\xAF", "\xF4\x90\x80\x80\n\xFF", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80",
+    };
+    for (const std::string& bytes : inputs) {
+        std::u16string whole;
+        ce::DecodeUtf8(bytes, whole, true, false);
+        for (int count : {2, 3, 4, 81}) {
+            std::string copy = bytes;
+            FILE* f = fmemopen(copy.data(), copy.size(), "r");
+            ASSERT_NE(f, nullptr);
+            std::u16string read;
+            std::vector<char16_t> buffer(static_cast<std::size_t>(count) + 8, kUnset);
+            while (fgetws(buffer.data(), count, f)) {
+                for (std::size_t i = static_cast<std::size_t>(count); i < buffer.size(); ++i) {
+                    ASSERT_EQ(buffer[i], kUnset) << "count " << count;
+                }
+                read += buffer.data();
+                std::fill(buffer.begin(), buffer.end(), kUnset);
+            }
+            std::fclose(f);
+            if (count == 2) {
+                // One unit at a time: a character outside the BMP cannot come through.
+                EXPECT_EQ(read.size(),
+                          whole.size() - std::count_if(whole.begin(), whole.end(), [](char16_t u) {
+                              return u >= 0xDC00 && u <= 0xDFFF;
+                          }));
+            } else {
+                EXPECT_EQ(read, whole) << "count " << count;
+            }
+        }
+    }
+}
+
 } // namespace
 
 namespace {
 
-// Finds an ASCII text, which is its own bytes in UTF-8 and its own units in UTF-16.
-class AsciiFinder : public ce::LineFinder {
-  public:
-    explicit AsciiFinder(std::string text) : m_text(std::move(text)) {}
-    bool Prepare(ce::TextDecoder&, std::string_view) override { return true; }
-    const char* Find(const char* from, const char* end) const override { return In(from, end); }
-    const char16_t* Find(const char16_t* from, const char16_t* end) const override {
-        return In(from, end);
-    }
-
-  private:
-    template <typename Char> const Char* In(const Char* from, const Char* end) const {
-        const Char* at = std::search(from, end, m_text.begin(), m_text.end());
-        return at == end ? nullptr : at;
-    }
-
-    std::string m_text;
-};
-
 // Files that report no size, as /proc's do, are still read to their end.
-TEST(TextFileScanner, FileWithoutASizeIsReadWhole) {
-    std::vector<std::u16string> lines;
-    auto sink = [&](std::u16string_view line) { lines.emplace_back(line); };
-    AsciiFinder name("Name:");
-    ASSERT_TRUE(ce::TextFileScanner::Scan(u"\\proc\\self\\status", &name, sink));
-    ASSERT_FALSE(lines.empty());
-    EXPECT_TRUE(lines[0].starts_with(u"Name:")) << ce::Utf16ToUtf8(lines[0]);
-    lines.clear();
-    ASSERT_TRUE(ce::TextFileScanner::Scan(u"\\proc\\self\\status", nullptr, sink));
-    EXPECT_GT(lines.size(), 5u);
-    EXPECT_TRUE(lines.back().ends_with(u"\n"));
+TEST(RegularFile, FileWithoutASizeIsReadToItsEnd) {
+    ce::RegularFile file;
+    ASSERT_TRUE(file.Open(u"\\proc\\self\\status"));
+    ASSERT_GT(file.Size(), 5u);
+    std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
+    ASSERT_EQ(file.ReadAt(0, bytes.data(), bytes.size()), bytes.size());
+    EXPECT_TRUE(bytes.starts_with("Name:")) << bytes;
+    EXPECT_TRUE(bytes.ends_with("\n"));
+    EXPECT_EQ(file.ReadAt(file.Size(), bytes.data(), 1), 0u);
+
+    // A pipe or device is no data file: it may never end.
+    EXPECT_FALSE(file.Open(u"\\dev\\null"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
 }
 
 } // namespace

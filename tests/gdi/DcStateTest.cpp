@@ -38,8 +38,10 @@ TEST_F(DcStateTest, SelectObjectReturnsThePreviousOfItsKind) {
     SelectObject(m_dc, GetStockObject(BLACK_PEN));
     SelectObject(m_dc, GetStockObject(WHITE_BRUSH));
     SelectObject(m_dc, ce::GetSystemFont());
-    for (HGDIOBJ o : {HGDIOBJ(pen1), HGDIOBJ(pen2), HGDIOBJ(brush), HGDIOBJ(font)})
+    for (HGDIOBJ o : {static_cast<HGDIOBJ>(pen1), static_cast<HGDIOBJ>(pen2),
+                      static_cast<HGDIOBJ>(brush), static_cast<HGDIOBJ>(font)}) {
         EXPECT_TRUE(DeleteObject(o));
+    }
 }
 
 TEST_F(DcStateTest, RestoreDcBringsBackObjectsColoursOriginAndClip) {

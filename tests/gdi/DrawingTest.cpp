@@ -147,7 +147,7 @@ TEST_F(DrawingTest, FillFrameAndFocusRectangles) {
 
 TEST_F(DrawingTest, FillRectTakesASystemColourIndexPlusOne) {
     RECT r{0, 0, 4, 4};
-    FillRect(m_dc, &r, reinterpret_cast<HBRUSH>(std::uintptr_t(COLOR_HIGHLIGHT + 1)));
+    FillRect(m_dc, &r, reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_HIGHLIGHT + 1)));
     auto fills = Drawn(ce::PaintOp::FillRect);
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_EQ(fills[0].color, GetSysColor(COLOR_HIGHLIGHT));

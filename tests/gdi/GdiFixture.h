@@ -29,7 +29,8 @@ inline LOGFONTW Font(const char16_t* face, LONG height) {
     LOGFONTW lf{};
     lf.lfHeight = height;
     lf.lfWeight = FW_NORMAL;
-    for (int i = 0; face[i]; ++i)
+    for (int i = 0; face[i]; ++i) {
         lf.lfFaceName[i] = face[i];
+    }
     return lf;
 }

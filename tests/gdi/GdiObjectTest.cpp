@@ -66,24 +66,24 @@ TEST_F(GdiObjectTest, ReleasedDcLetsGoOfItsObjects) {
 TEST_F(GdiObjectTest, GetObjectDescribesEachKind) {
     HPEN pen = CreatePen(PS_DASH, 3, RGB(10, 20, 30));
     LOGPEN lp{};
-    EXPECT_EQ(GetObjectW(pen, sizeof lp, &lp), int(sizeof lp));
-    EXPECT_EQ(lp.lopnStyle, UINT(PS_DASH));
+    EXPECT_EQ(GetObjectW(pen, sizeof lp, &lp), static_cast<int>(sizeof lp));
+    EXPECT_EQ(lp.lopnStyle, static_cast<UINT>(PS_DASH));
     EXPECT_EQ(lp.lopnWidth.x, 3);
     EXPECT_EQ(lp.lopnColor, RGB(10, 20, 30));
 
     HBRUSH brush = CreateSolidBrush(RGB(40, 50, 60));
     LOGBRUSH lb{};
-    EXPECT_EQ(GetObjectW(brush, sizeof lb, &lb), int(sizeof lb));
+    EXPECT_EQ(GetObjectW(brush, sizeof lb, &lb), static_cast<int>(sizeof lb));
     EXPECT_EQ(lb.lbStyle, BS_SOLID);
     EXPECT_EQ(lb.lbColor, RGB(40, 50, 60));
-    EXPECT_EQ(GetObjectW(GetStockObject(NULL_BRUSH), sizeof lb, &lb), int(sizeof lb));
+    EXPECT_EQ(GetObjectW(GetStockObject(NULL_BRUSH), sizeof lb, &lb), static_cast<int>(sizeof lb));
     EXPECT_EQ(lb.lbStyle, BS_NULL);
 
     LOGFONTW in = Font(u"Arial", -11);
     in.lfWeight = FW_BOLD;
     HFONT font = CreateFontIndirectW(&in);
     LOGFONTW out{};
-    EXPECT_EQ(GetObjectW(font, sizeof out, &out), int(sizeof out));
+    EXPECT_EQ(GetObjectW(font, sizeof out, &out), static_cast<int>(sizeof out));
     EXPECT_EQ(out.lfHeight, -11);
     EXPECT_EQ(out.lfWeight, FW_BOLD);
     EXPECT_EQ(std::u16string(out.lfFaceName), u"Arial");

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "crt/TestFiles.h"
 #include "kernel/CePath.h"
 #include "kernel/NamedMutex.h"
+#include "kernel/RuntimeDirectory.h"
 #include "kernel/Utf.h"
 #include "kernel/WinBase.h"
 
@@ -34,7 +38,8 @@ TEST(Utf, ConvertsBothWaysAndReplacesWhatIsIllFormed) {
     EXPECT_EQ(ce::Utf8ToUtf16("\xE2\x82z"), u"\uFFFDz");
     EXPECT_EQ(ce::Utf8ToUtf16("\x80\xBF"), u"\uFFFD\uFFFD");
     EXPECT_EQ(ce::Utf8ToUtf16("\xF4\x90\x80\x80"), u"\uFFFD\uFFFD\uFFFD\uFFFD");
-    EXPECT_EQ(ce::Utf16ToUtf8(std::u16string(1, char16_t(0xD800)) + u"x"), "\xEF\xBF\xBDx");
+    EXPECT_EQ(ce::Utf16ToUtf8(std::u16string(1, static_cast<char16_t>(0xD800)) + u"x"),
+              "\xEF\xBF\xBDx");
 }
 
 TEST(Utf, ValidatorAgreesWithTheDecoderAcrossPieces) {
@@ -90,8 +95,10 @@ TEST(Utf, VectorDecodeAgreesOnEveryShortSequence) {
     for (unsigned char a : edges) {
         for (unsigned char b : edges) {
             for (unsigned char c : edges) {
-                const std::string seqs[] = {std::string(1, char(a)), std::string{char(a), char(b)},
-                                            std::string{char(a), char(b), char(c)}};
+                const std::string seqs[] = {
+                    std::string(1, static_cast<char>(a)),
+                    std::string{static_cast<char>(a), static_cast<char>(b)},
+                    std::string{static_cast<char>(a), static_cast<char>(b), static_cast<char>(c)}};
                 for (std::size_t len = 0; len < 3; ++len) {
                     if ((len == 0 && (b != 0 || c != 0)) || (len == 1 && c != 0)) {
                         continue;
@@ -188,10 +195,11 @@ TEST(Utf, ValidatorAgreesOnEveryShortSequence) {
     for (unsigned char a : edges) {
         for (unsigned char b : edges) {
             for (unsigned char c : edges) {
-                seq = {char(a), char(b), char(c)};
+                seq = {static_cast<char>(a), static_cast<char>(b), static_cast<char>(c)};
                 check();
                 for (unsigned char d : {0x41, 0x80, 0xBF, 0xC2, 0xE0, 0xF0}) {
-                    seq = {char(a), char(b), char(c), char(d)};
+                    seq = {static_cast<char>(a), static_cast<char>(b), static_cast<char>(c),
+                           static_cast<char>(d)};
                     check();
                 }
             }
@@ -227,24 +235,28 @@ TEST(LastError, IsKeptPerThread) {
     SetLastError(ERROR_SUCCESS);
 }
 
+// The variables the runtime folder comes from, put back after each test.
 class NamedMutexTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const char* old = std::getenv("XDG_RUNTIME_DIR");
-        m_old = old ? old : "";
-        m_hadOld = old != nullptr;
+        for (const char* name : kVariables) {
+            const char* old = std::getenv(name);
+            m_saved.push_back(old ? std::optional<std::string>(old) : std::nullopt);
+        }
         setenv("XDG_RUNTIME_DIR", m_dir.Path().c_str(), 1);
     }
     void TearDown() override {
-        if (m_hadOld) {
-            setenv("XDG_RUNTIME_DIR", m_old.c_str(), 1);
-        } else {
-            unsetenv("XDG_RUNTIME_DIR");
+        for (std::size_t i = 0; i < std::size(kVariables); ++i) {
+            if (m_saved[i]) {
+                setenv(kVariables[i], m_saved[i]->c_str(), 1);
+            } else {
+                unsetenv(kVariables[i]);
+            }
         }
     }
+    static constexpr const char* kVariables[] = {"XDG_RUNTIME_DIR", "XDG_STATE_HOME", "HOME"};
     test::TempDir m_dir;
-    std::string m_old;
-    bool m_hadOld = false;
+    std::vector<std::optional<std::string>> m_saved;
 };
 
 // Whether a child process finds the mutex taken.
@@ -293,13 +305,62 @@ TEST_F(NamedMutexTest, LockFileIsPrivateAndNamedSafely) {
     CloseHandle(h);
 }
 
-TEST_F(NamedMutexTest, FallsBackToAPrivateTmpFolder) {
-    unsetenv("XDG_RUNTIME_DIR");
-    std::string dir = ce::NamedMutex::LockDirectory();
-    EXPECT_EQ(dir, "/tmp/posvia-" + std::to_string(geteuid()));
+// Only a folder of this user's, 0700 and no link, is taken; else one is made in the user's
+// state folder, never under a shared name.
+TEST_F(NamedMutexTest, TheRuntimeFolderIsPrivateOrMadeInTheStateFolder) {
+    const std::string state = m_dir.Path("state");
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
+    const std::string own = m_dir.Path("own");
+    ASSERT_EQ(mkdir(own.c_str(), 0700), 0);
+    const std::string open = m_dir.Path("open");
+    ASSERT_EQ(mkdir(open.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(open.c_str(), 0755), 0);
+    const std::string link = m_dir.Path("link");
+    ASSERT_EQ(symlink(own.c_str(), link.c_str()), 0);
+    const std::string foreign = m_dir.Path("foreign");
+    ASSERT_EQ(mkdir(foreign.c_str(), 0700), 0);
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(foreign.c_str(), 54321, 54321), 0);
+    }
+    struct Case {
+        const char* runtime;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {own.c_str(), own},
+        {"/tmp", state + "/posvia"},
+        {open.c_str(), state + "/posvia"},
+        {link.c_str(), state + "/posvia"},
+        {"", state + "/posvia"},
+        {"relative", state + "/posvia"},
+        {foreign.c_str(), root ? state + "/posvia" : foreign},
+    };
+    for (const Case& c : cases) {
+        setenv("XDG_RUNTIME_DIR", c.runtime, 1);
+        EXPECT_EQ(ce::RuntimeDirectory(), c.expected) << c.runtime;
+    }
     struct stat st;
-    ASSERT_EQ(stat(dir.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(stat((state + "/posvia").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+
+    // Without XDG_STATE_HOME, the home's .local/state, its folders made as needed.
+    unsetenv("XDG_RUNTIME_DIR");
+    unsetenv("XDG_STATE_HOME");
+    setenv("HOME", m_dir.Path("home").c_str(), 1);
+    EXPECT_EQ(ce::RuntimeDirectory(), m_dir.Path("home") + "/.local/state/posvia");
+    HANDLE h = CreateMutexW(NULL, FALSE, u"state-mutex");
+    EXPECT_NE(h, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(m_dir.Path("home") + "/.local/state/posvia/" +
+                                        ce::NamedMutex::LockFileName(u"state-mutex")));
+    CloseHandle(h);
+    // A folder another user made first under the state name turns the rule off
+    // rather than sharing their folder.
+    if (root) {
+        ASSERT_EQ(chown((m_dir.Path("home") + "/.local/state/posvia").c_str(), 54321, 54321), 0);
+        EXPECT_EQ(ce::RuntimeDirectory(), "");
+        EXPECT_EQ(CreateMutexW(NULL, FALSE, u"state-mutex"), nullptr);
+    }
 }
 
 TEST(Time, TickCountAdvancesWithSleep) {

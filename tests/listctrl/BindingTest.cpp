@@ -10,11 +10,11 @@ namespace {
 TEST(SortListCtrl, ConstructorDefaults) {
     ProbeList list;
     EXPECT_EQ(list.m_nColumns, 0);
-    EXPECT_EQ(list.m_crOddText, COLORREF(0x0074491A));
-    EXPECT_EQ(list.m_crEvenText, COLORREF(0x00005C5B));
-    EXPECT_EQ(list.m_crOddBk, COLORREF(0x00FAC8C8));
-    EXPECT_EQ(list.m_crEvenBk, COLORREF(0x00FFFFFF));
-    EXPECT_EQ(list.m_crSelBk, COLORREF(0x00649664));
+    EXPECT_EQ(list.m_crOddText, static_cast<COLORREF>(0x0074491A));
+    EXPECT_EQ(list.m_crEvenText, static_cast<COLORREF>(0x00005C5B));
+    EXPECT_EQ(list.m_crOddBk, static_cast<COLORREF>(0x00FAC8C8));
+    EXPECT_EQ(list.m_crEvenBk, static_cast<COLORREF>(0x00FFFFFF));
+    EXPECT_EQ(list.m_crSelBk, static_cast<COLORREF>(0x00649664));
     EXPECT_EQ(list.m_pSortColumns, nullptr);
     EXPECT_EQ(list.m_header.GetSafeHwnd(), nullptr);
 }
@@ -23,11 +23,11 @@ TEST(SortListCtrl, SettersTakeOddThenEven) {
     ProbeList list;
     list.SetRowBkColors(0x00FFFFFF, 0x00E6E6E6);
     list.SetRowTextColors(0x00010101, 0x00020202);
-    EXPECT_EQ(list.m_crOddBk, COLORREF(0x00FFFFFF));
-    EXPECT_EQ(list.m_crEvenBk, COLORREF(0x00E6E6E6));
-    EXPECT_EQ(list.m_crOddText, COLORREF(0x00010101));
-    EXPECT_EQ(list.m_crEvenText, COLORREF(0x00020202));
-    EXPECT_EQ(list.m_crSelBk, COLORREF(0x00649664));
+    EXPECT_EQ(list.m_crOddBk, static_cast<COLORREF>(0x00FFFFFF));
+    EXPECT_EQ(list.m_crEvenBk, static_cast<COLORREF>(0x00E6E6E6));
+    EXPECT_EQ(list.m_crOddText, static_cast<COLORREF>(0x00010101));
+    EXPECT_EQ(list.m_crEvenText, static_cast<COLORREF>(0x00020202));
+    EXPECT_EQ(list.m_crSelBk, static_cast<COLORREF>(0x00649664));
 }
 
 TEST(SortListCtrl, OnlyTheFirstColumnCountAllocates) {

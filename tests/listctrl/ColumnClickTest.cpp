@@ -57,13 +57,7 @@ class ColumnClick : public ListFixture {
             EXPECT_EQ(m_list.GetItemData(i), own.at(code)) << "row " << i;
         }
     }
-    int CountOf(UINT message) {
-        int n = 0;
-        for (const SpiedMessage& m : Spied()) {
-            n += m.message == message;
-        }
-        return n;
-    }
+    int CountOf(UINT message) { return m_rec.Count(message); }
 };
 
 const Texts kCodesUp = {u"100-200", u"150-100", u"200-100", u"300-300"};
@@ -133,26 +127,29 @@ TEST_F(ColumnClick, SortsWithPlusAndMinusKindThenRedraws) {
     Click(0);
     SetSpying(false);
     std::vector<WPARAM> sorts;
-    for (const SpiedMessage& m : Spied()) {
+    for (const seq::Msg& m : Spied()) {
         if (m.message == LVM_SORTITEMS) {
-            sorts.push_back(m.wParam);
+            sorts.push_back(m.code);
             EXPECT_EQ(m.lParam, reinterpret_cast<LPARAM>(&CSortListCtrl::CompareItems));
         }
         // Redraw is never switched off.
         if (m.message == WM_SETREDRAW) {
-            EXPECT_EQ(m.wParam, WPARAM(TRUE));
+            EXPECT_EQ(m.code, static_cast<WPARAM>(TRUE));
         }
     }
-    EXPECT_EQ(sorts, (std::vector<WPARAM>{WPARAM(SORTKIND_TEXT), WPARAM(-SORTKIND_TEXT)}));
+    EXPECT_EQ(sorts, (std::vector<WPARAM>{static_cast<WPARAM>(SORTKIND_TEXT),
+                                          static_cast<WPARAM>(-SORTKIND_TEXT)}));
     EXPECT_EQ(CountOf(WM_SETREDRAW), 2);
     // The redraw comes after the sort and after the item data is back.
     ASSERT_FALSE(Spied().empty());
     std::size_t lastSort = 0, lastRedraw = 0;
     for (std::size_t i = 0; i < Spied().size(); i++) {
-        if (Spied()[i].message == LVM_SORTITEMS)
+        if (Spied()[i].message == LVM_SORTITEMS) {
             lastSort = i;
-        if (Spied()[i].message == WM_SETREDRAW)
+        }
+        if (Spied()[i].message == WM_SETREDRAW) {
             lastRedraw = i;
+        }
     }
     EXPECT_LT(lastSort, lastRedraw);
     EXPECT_EQ(CountOf(LVM_GETITEMCOUNT), 2);
@@ -174,8 +171,8 @@ TEST_F(ColumnClick, PaddedAndNumericKindsInTheList) {
     m_list.SetColumnSortKind(0, SORTKIND_NUMERIC);
     Click(0);
     EXPECT_EQ(Column(0), (Texts{u"5", u"99", u"100", u"1000"}));
-    EXPECT_EQ(m_list.GetItemData(0), DWORD_PTR(3));
-    EXPECT_EQ(m_list.GetItemData(3), DWORD_PTR(4));
+    EXPECT_EQ(m_list.GetItemData(0), static_cast<DWORD_PTR>(3));
+    EXPECT_EQ(m_list.GetItemData(3), static_cast<DWORD_PTR>(4));
 }
 
 TEST_F(ColumnClick, KindNoneDoesNothingAndWritesNoResult) {
@@ -208,35 +205,13 @@ TEST_F(ColumnClick, ATapOnACaptionSortsThroughTheParent) {
     Tap(1);
     SetSpying(false);
     // What reaches the list view itself: the header's click, then the sort's own messages.
-    struct Expected {
-        UINT message;
-        WPARAM wParam;
-        UINT code;
-        HWND from;
-    };
-    const Expected expected[] = {
-        {WM_NOTIFY, 0, HDN_ITEMCLICKW, header},
-        {LVM_GETITEMCOUNT, 0, 0, NULL},
-        {LVM_SORTITEMS, WPARAM(SORTKIND_TEXT), 0, NULL},
-        {WM_SETREDRAW, TRUE, 0, NULL},
-    };
-    std::vector<SpiedMessage> seen;
-    for (const SpiedMessage& m : Spied()) {
-        if (m.message == WM_NOTIFY || m.message == LVM_GETITEMCOUNT || m.message == LVM_SORTITEMS ||
-            m.message == WM_SETREDRAW) {
-            seen.push_back(m);
-        }
-    }
-    ASSERT_EQ(seen.size(), std::size(expected));
-    for (std::size_t i = 0; i < seen.size(); i++) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(seen[i].message, expected[i].message);
-        EXPECT_EQ(seen[i].code, expected[i].code);
-        EXPECT_EQ(seen[i].from, expected[i].from);
-        if (expected[i].message != WM_NOTIFY) {
-            EXPECT_EQ(seen[i].wParam, expected[i].wParam);
-        }
-    }
+    EXPECT_SEQUENCE(m_rec.Only({WM_NOTIFY, LVM_GETITEMCOUNT, LVM_SORTITEMS, WM_SETREDRAW}),
+                    {
+                        {WM_NOTIFY, sent | parent, m_hList, HDN_ITEMCLICKW, header, 1},
+                        {LVM_GETITEMCOUNT, sent, m_hList, 0},
+                        {LVM_SORTITEMS, sent, m_hList, static_cast<WPARAM>(SORTKIND_TEXT)},
+                        {WM_SETREDRAW, sent, m_hList, TRUE},
+                    });
     EXPECT_EQ(m_list.m_pSortColumns[1].bAscending, FALSE);
     EXPECT_EQ(m_list.m_pSortColumns[0].bAscending, TRUE);
 }
@@ -315,10 +290,10 @@ TEST_F(ColumnClick, AFailedRecordLeavesRowsDataAndDirection) {
     g_failAt = 0;
     EXPECT_EQ(CountOf(LVM_SORTITEMS), 0);
     EXPECT_EQ(Column(0), (Texts{u"200-100", u"100-200", u"300-300", u"150-100"}));
-    EXPECT_EQ(m_list.GetItemData(0), DWORD_PTR(11));
-    EXPECT_EQ(m_list.GetItemData(1), DWORD_PTR(22));
-    EXPECT_EQ(m_list.GetItemData(2), DWORD_PTR(33));
-    EXPECT_EQ(m_list.GetItemData(3), DWORD_PTR(44));
+    EXPECT_EQ(m_list.GetItemData(0), static_cast<DWORD_PTR>(11));
+    EXPECT_EQ(m_list.GetItemData(1), static_cast<DWORD_PTR>(22));
+    EXPECT_EQ(m_list.GetItemData(2), static_cast<DWORD_PTR>(33));
+    EXPECT_EQ(m_list.GetItemData(3), static_cast<DWORD_PTR>(44));
     EXPECT_EQ(m_list.m_pSortColumns[0].bAscending, TRUE);
     // The next tap does what the failed one would have.
     Click(0);
@@ -330,7 +305,7 @@ TEST_F(ColumnClick, TheParentDoesNotSeeTheReflectedColumnClick) {
     // The parent's default procedure answers 0; the list object returns 0 as well, so the
     // sorted rows are the proof the notification reached the list object through the parent.
     NMLISTVIEW nm{};
-    nm.hdr = {m_hList, UINT_PTR(kListId), LVN_COLUMNCLICK};
+    nm.hdr = {m_hList, static_cast<UINT_PTR>(kListId), LVN_COLUMNCLICK};
     nm.iItem = -1;
     nm.iSubItem = 0;
     EXPECT_EQ(SendMessageW(m_parent.m_hWnd, WM_NOTIFY, kListId, reinterpret_cast<LPARAM>(&nm)), 0);

@@ -40,8 +40,13 @@ bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 std::string Show(const RECT& r) {
-    return "{" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
-           std::to_string(r.right) + "," + std::to_string(r.bottom) + "}";
+    std::string s(1, '{');
+    for (LONG v : {r.left, r.top, r.right, r.bottom}) {
+        s += std::to_string(v);
+        s += ',';
+    }
+    s.back() = '}';
+    return s;
 }
 #define EXPECT_RECT(a, b) EXPECT_TRUE(SameRect((a), (b))) << Show(a) << " vs " << Show(b)
 
@@ -468,11 +473,7 @@ TEST_F(DrawRows, AnEmptyListDrawsItsEmptyTextThenPassesThePaintOn) {
         filledAfter = filledAfter || records[i].op == PaintOp::FillRect;
     }
     EXPECT_TRUE(filledAfter);
-    int paints = 0;
-    for (const SpiedMessage& m : Spied()) {
-        paints += m.message == WM_PAINT;
-    }
-    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(m_rec.Count(WM_PAINT), 1);
 }
 
 TEST_F(DrawRows, AListWithRowsLeavesThePaintToTheControl) {
@@ -485,11 +486,7 @@ TEST_F(DrawRows, AListWithRowsLeavesThePaintToTheControl) {
             EXPECT_FALSE(r.text.empty());
         }
     }
-    int paints = 0;
-    for (const SpiedMessage& m : Spied()) {
-        paints += m.message == WM_PAINT;
-    }
-    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(m_rec.Count(WM_PAINT), 1);
 }
 
 } // namespace

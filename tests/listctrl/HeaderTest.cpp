@@ -31,26 +31,26 @@ TEST(ColorHeader, SetColorsDerivesTheBorderFromTheFill) {
         HeaderColors colors = ColorsOf(header);
         EXPECT_EQ(colors.border, c.border) << std::hex << c.bk;
         EXPECT_EQ(colors.bk, c.bk);
-        EXPECT_EQ(colors.text, COLORREF(0x00123456));
+        EXPECT_EQ(colors.text, static_cast<COLORREF>(0x00123456));
     }
 }
 
 TEST(ColorHeader, TheConstructorsBorderIsItsOwn) {
     ProbeHeader header;
     HeaderColors colors = ColorsOf(header);
-    EXPECT_EQ(colors.text, COLORREF(0x00011F45));
-    EXPECT_EQ(colors.bk, COLORREF(0x00CFE4FF));
-    EXPECT_EQ(colors.border, COLORREF(0x009BB9D1));
-    EXPECT_NE(colors.border, COLORREF(0x009DB2CD));
+    EXPECT_EQ(colors.text, static_cast<COLORREF>(0x00011F45));
+    EXPECT_EQ(colors.bk, static_cast<COLORREF>(0x00CFE4FF));
+    EXPECT_EQ(colors.border, static_cast<COLORREF>(0x009BB9D1));
+    EXPECT_NE(colors.border, static_cast<COLORREF>(0x009DB2CD));
 }
 
 TEST(ColorHeader, TheListPassesHeaderColorsInOrder) {
     ProbeList list;
     list.SetHeaderColors(0x00C8FFC8, 0x00000000);
     HeaderColors colors = ColorsOf(list.m_header);
-    EXPECT_EQ(colors.bk, COLORREF(0x00C8FFC8));
-    EXPECT_EQ(colors.text, COLORREF(0));
-    EXPECT_EQ(colors.border, COLORREF(0x0096CD96));
+    EXPECT_EQ(colors.bk, static_cast<COLORREF>(0x00C8FFC8));
+    EXPECT_EQ(colors.text, static_cast<COLORREF>(0));
+    EXPECT_EQ(colors.border, static_cast<COLORREF>(0x0096CD96));
 }
 
 // Records how many GDI objects were alive at each drawing call.
@@ -98,13 +98,13 @@ class HeaderDraw : public ListFixture {
         m_live = live;
         SetTextColor(hdc, 0x00ABCDEF);
         NMCUSTOMDRAW nm{};
-        nm.hdr = {m_header, UINT_PTR(GetDlgCtrlID(m_header)), NM_CUSTOMDRAW};
+        nm.hdr = {m_header, static_cast<UINT_PTR>(GetDlgCtrlID(m_header)), NM_CUSTOMDRAW};
         nm.dwDrawStage = stage;
         nm.hdc = hdc;
         nm.rc = rc;
         nm.dwItemSpec = item;
-        LRESULT result =
-            SendMessageW(m_hList, WM_NOTIFY, WPARAM(nm.hdr.idFrom), reinterpret_cast<LPARAM>(&nm));
+        LRESULT result = SendMessageW(m_hList, WM_NOTIFY, static_cast<WPARAM>(nm.hdr.idFrom),
+                                      reinterpret_cast<LPARAM>(&nm));
         EXPECT_EQ(GdiGetLiveObjectCount(), live);
         m_textColor = GetTextColor(hdc);
         ce::ReleaseWindowDC(hdc);
@@ -112,8 +112,8 @@ class HeaderDraw : public ListFixture {
     }
     RECT Box(int item) {
         RECT r{};
-        EXPECT_TRUE(
-            SendMessageW(m_header, HDM_GETITEMRECT, WPARAM(item), reinterpret_cast<LPARAM>(&r)));
+        EXPECT_TRUE(SendMessageW(m_header, HDM_GETITEMRECT, static_cast<WPARAM>(item),
+                                 reinterpret_cast<LPARAM>(&r)));
         return r;
     }
     void ExpectBox(const PaintRecord& r, const RECT& box) {
@@ -123,11 +123,11 @@ class HeaderDraw : public ListFixture {
         EXPECT_EQ(r.rect.right, box.right);
         EXPECT_EQ(r.rect.bottom, box.bottom);
         EXPECT_TRUE(r.hasBrush);
-        EXPECT_EQ(r.color, COLORREF(0x00C8FFC8));
+        EXPECT_EQ(r.color, static_cast<COLORREF>(0x00C8FFC8));
         EXPECT_TRUE(r.hasPen);
         EXPECT_EQ(r.pen.style, PS_SOLID);
         EXPECT_EQ(r.pen.width, 1);
-        EXPECT_EQ(r.pen.color, COLORREF(0x0096CD96));
+        EXPECT_EQ(r.pen.color, static_cast<COLORREF>(0x0096CD96));
     }
 
     HWND m_header = NULL;
@@ -163,7 +163,7 @@ TEST_F(HeaderDraw, ItemPrePaintDrawsTheBoxAndTheAlignedCaption) {
     for (const auto& it : items) {
         SCOPED_TRACE(it.item);
         RECT box = Box(it.item);
-        EXPECT_EQ(Send(CDDS_ITEMPREPAINT, box, DWORD_PTR(it.item)), CDRF_SKIPDEFAULT);
+        EXPECT_EQ(Send(CDDS_ITEMPREPAINT, box, static_cast<DWORD_PTR>(it.item)), CDRF_SKIPDEFAULT);
         auto boxes = m_surface.Of(PaintOp::Rectangle);
         ASSERT_EQ(boxes.size(), 1u);
         ExpectBox(boxes[0], box);
@@ -175,7 +175,7 @@ TEST_F(HeaderDraw, ItemPrePaintDrawsTheBoxAndTheAlignedCaption) {
         EXPECT_EQ(text[0].rect.top, box.top + 2);
         EXPECT_EQ(text[0].rect.right, box.right - 2 * kBlank);
         EXPECT_EQ(text[0].rect.bottom, box.bottom);
-        EXPECT_EQ(text[0].color, COLORREF(0));
+        EXPECT_EQ(text[0].color, static_cast<COLORREF>(0));
         EXPECT_EQ(text[0].bkMode, TRANSPARENT);
         // The caption is in the header's own font.
         EXPECT_EQ(text[0].fontHeight, -20);
@@ -193,12 +193,13 @@ TEST_F(HeaderDraw, AnItemWithoutTextIsABoxAndStillSkipsTheDefault) {
 }
 
 TEST_F(HeaderDraw, OtherStagesAreLeftToTheControl) {
-    for (DWORD stage : {CDDS_POSTPAINT, CDDS_POSTERASE, CDDS_ITEMPOSTPAINT, DWORD(0)}) {
+    for (DWORD stage :
+         {CDDS_POSTPAINT, CDDS_POSTERASE, CDDS_ITEMPOSTPAINT, static_cast<DWORD>(0)}) {
         SCOPED_TRACE(stage);
         EXPECT_EQ(Send(stage, RECT{0, 0, 50, 22}, 0), CDRF_DODEFAULT);
         EXPECT_TRUE(m_surface.Records().empty() || (m_surface.Of(PaintOp::Rectangle).empty() &&
                                                     m_surface.Of(PaintOp::DrawText).empty()));
-        EXPECT_EQ(m_textColor, COLORREF(0x00ABCDEF));
+        EXPECT_EQ(m_textColor, static_cast<COLORREF>(0x00ABCDEF));
     }
 }
 
@@ -208,10 +209,12 @@ TEST_F(HeaderDraw, APaintOfTheHeaderIsAllOurs) {
     EXPECT_EQ(GdiGetLiveObjectCount(), live);
     std::vector<PaintRecord> boxes, texts;
     for (const PaintRecord& r : records) {
-        if (r.op == PaintOp::Rectangle)
+        if (r.op == PaintOp::Rectangle) {
             boxes.push_back(r);
-        if (r.op == PaintOp::DrawText)
+        }
+        if (r.op == PaintOp::DrawText) {
             texts.push_back(r);
+        }
     }
     RECT client{};
     GetClientRect(m_header, &client);
@@ -220,7 +223,7 @@ TEST_F(HeaderDraw, APaintOfTheHeaderIsAllOurs) {
     ExpectBox(boxes[0], client);
     ExpectBox(boxes[1], client);
     for (int i = 0; i < 4; i++) {
-        ExpectBox(boxes[std::size_t(i) + 2], Box(i));
+        ExpectBox(boxes[static_cast<std::size_t>(i) + 2], Box(i));
     }
     ASSERT_EQ(texts.size(), 4u);
     EXPECT_EQ(texts[0].text, u"우편");

@@ -10,8 +10,12 @@
 
 #include "listctrl/CSortListCtrl.h"
 #include "mfc/Afx.h"
+#include "support/MessageSequence.h"
 
 namespace listtest {
+
+using seq::parent;
+using seq::sent;
 
 constexpr int kListId = 1002;
 
@@ -48,20 +52,11 @@ inline HeaderColors ColorsOf(const CColorHeaderCtrl& header) {
             header.*(&ProbeHeader::m_crBorder)};
 }
 
-struct SpiedMessage {
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-    UINT code = 0;    // WM_NOTIFY: the notification
-    HWND from = NULL; // WM_NOTIFY: the sender
-};
-
-// Messages that reach the list view's own procedure (after the list object's map).
-inline std::vector<SpiedMessage>& Spied() {
-    static std::vector<SpiedMessage> messages;
-    return messages;
+// Messages that reach the list view's own procedure (after the list object's map), while
+// spying is on.
+inline const std::vector<seq::Msg>& Spied() {
+    return seq::Recorder::Active()->Messages();
 }
-void SetSpying(bool on);
 
 class ListFixture : public ::testing::Test {
   protected:
@@ -82,6 +77,7 @@ class ListFixture : public ::testing::Test {
     CWnd m_parent;
     ProbeList m_list;
     HWND m_hList = NULL;
+    seq::Recorder m_rec;
 };
 
 inline WNDPROC g_listProc = nullptr;
@@ -93,12 +89,7 @@ inline std::function<void(UINT)> g_onSpied;
 
 inline LRESULT CALLBACK SpyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (g_spying) {
-        SpiedMessage spied{message, wParam, lParam};
-        if (message == WM_NOTIFY) {
-            spied.code = reinterpret_cast<NMHDR*>(lParam)->code;
-            spied.from = reinterpret_cast<NMHDR*>(lParam)->hwndFrom;
-        }
-        Spied().push_back(spied);
+        seq::Record(hwnd, message, wParam, lParam);
         if (g_onSpied) {
             g_onSpied(message);
         }
@@ -113,7 +104,7 @@ inline LRESULT CALLBACK SpyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 inline void SetSpying(bool on) {
     g_spying = on;
     if (on) {
-        Spied().clear();
+        seq::Recorder::Active()->Clear();
     }
 }
 
@@ -129,6 +120,7 @@ inline void ListFixture::Bind(DWORD extraStyle) {
         WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | extraStyle, 0, 0, 240, 200,
         m_parent.m_hWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)), NULL, NULL);
     ASSERT_NE(m_hList, nullptr);
+    m_rec.Name(m_hList, "list");
     g_listProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(m_hList, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SpyProc)));
     ASSERT_TRUE(m_list.SubclassWindow(m_hList));
@@ -171,9 +163,10 @@ inline std::vector<std::u16string> ListFixture::Column(int column) {
 inline void ListFixture::Tap(int column) {
     HWND header = m_list.GetHeaderCtrl()->GetSafeHwnd();
     RECT box{};
-    ASSERT_TRUE(
-        SendMessageW(header, HDM_GETITEMRECT, WPARAM(column), reinterpret_cast<LPARAM>(&box)));
-    LPARAM at = MAKELPARAM(WORD((box.left + box.right) / 2), WORD((box.top + box.bottom) / 2));
+    ASSERT_TRUE(SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(column),
+                             reinterpret_cast<LPARAM>(&box)));
+    LPARAM at = MAKELPARAM(static_cast<WORD>((box.left + box.right) / 2),
+                           static_cast<WORD>((box.top + box.bottom) / 2));
     SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
     SendMessageW(header, WM_LBUTTONUP, 0, at);
 }

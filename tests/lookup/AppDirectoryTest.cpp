@@ -40,7 +40,7 @@ TEST(GetAppDirectory, IsTheExecutablesFolderInTheCeNamespace) {
     EXPECT_NE(dir.Right(1), _T("\\"));
 
     CString path;
-    path.Format(_T("%s\\posvia.csv"), LPCTSTR(dir));
+    path.Format(_T("%s\\posvia.csv"), static_cast<LPCTSTR>(dir));
     EXPECT_EQ(ce::CeToNativePath(path.str()), exe.substr(0, exe.rfind('/')) + "/posvia.csv");
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "Windows.h"
 #include "mfc/CString.h"
 
@@ -96,7 +98,7 @@ TEST(CString, Format) {
     };
     CString dir(_T("\\home\\a"));
     Case cases[] = {
-        {u"\\home\\a\\posvia.csv", format(_T("%s\\posvia.csv"), LPCTSTR(dir))},
+        {u"\\home\\a\\posvia.csv", format(_T("%s\\posvia.csv"), static_cast<LPCTSTR>(dir))},
         {u"\\home\\a\\posvialist.txt", format(_T("%s\\posvialist.txt"), dir)},
         {u"n=42 -7 x 100%", format(_T("n=%d %i %c %d%%"), 42, -7, u'x', 100)},
         {u"[  ab] [ab  ] [a]", format(_T("[%4s] [%-4s] [%.1s]"), _T("ab"), _T("ab"), _T("ab"))},
@@ -109,8 +111,36 @@ TEST(CString, Format) {
         EXPECT_EQ(S(c.actual), c.expected);
     }
     CString s(_T("old"));
-    s.Format(_T("%s!"), LPCTSTR(s));
+    s.Format(_T("%s!"), static_cast<LPCTSTR>(s));
     EXPECT_EQ(S(s), u"old!");
+}
+
+// Widths and precisions up to the limit come out whole; past it, from the list or the text,
+// Format gives the empty text at once.
+TEST(CString, FormatBoundsWidthAndPrecision) {
+    CString s;
+    s.Format(_T("%*d|"), 4096, 7);
+    EXPECT_EQ(s.GetLength(), 4097);
+    EXPECT_EQ(S(s.Right(2)), u"7|");
+    s.Format(_T("%-*s|"), -600, _T("ab"));
+    EXPECT_EQ(s.GetLength(), 601);
+    s.Format(_T("%.3000f"), 1e300);
+    EXPECT_EQ(s.GetLength(), 301 + 3001);
+    s.Format(_T("%.*s"), -1, _T("abc"));
+    EXPECT_EQ(S(s), u"abc");
+    const std::pair<LPCTSTR, int> tooWide[] = {
+        {_T("%*d"), INT_MAX}, {_T("%*d"), INT_MIN},  {_T("%.*d"), INT_MAX},
+        {_T("%*s"), 4097},    {_T("%.*f"), 1 << 30},
+    };
+    for (const auto& [format, n] : tooWide) {
+        s = _T("old");
+        s.Format(format, n, 5);
+        EXPECT_TRUE(s.IsEmpty()) << S(s).size();
+    }
+    for (LPCTSTR format : {_T("x%99999999999999999999d"), _T("%.5000s"), _T("%4097c")}) {
+        s.Format(format, 1);
+        EXPECT_TRUE(s.IsEmpty());
+    }
 }
 
 TEST(CString, BufferAccess) {

@@ -12,52 +12,21 @@
 #include "crt/TestFiles.h"
 #include "crt/TextDecoder.h"
 #include "kernel/CePath.h"
+#include "lookup/DataFileForms.h"
 #include "lookup/LookupFixture.h"
 
 namespace {
 
+using test::Encode;
+using test::Form;
+using test::kForms;
 using test::Outcome;
+using test::RandomText;
 using test::Row;
 using test::RunSearch;
 using test::Way;
 
 const std::u16string kNoMatch = u"존재하지 않는 동입니다!";
-
-// The same text in each of the encodings a data file may come in.
-enum class Form { Utf8, Utf8Bom, Utf16Le, Utf16Be, Cp949, CrLf };
-const Form kForms[] = {Form::Utf8,    Form::Utf8Bom, Form::Utf16Le,
-                       Form::Utf16Be, Form::Cp949,   Form::CrLf};
-
-std::string Encode(const std::string& utf8, Form form) {
-    std::u16string text = ce::Utf8ToUtf16(utf8);
-    std::string out;
-    switch (form) {
-    case Form::Utf8:
-        return utf8;
-    case Form::Utf8Bom:
-        return "\xEF\xBB\xBF" + utf8;
-    case Form::Utf16Le:
-        out = "\xFF\xFE";
-        ce::TextDecoder(ce::TextEncoding::Utf16LE).Encode(text, out);
-        return out;
-    case Form::Utf16Be:
-        out = "\xFE\xFF";
-        ce::TextDecoder(ce::TextEncoding::Utf16BE).Encode(text, out);
-        return out;
-    case Form::Cp949:
-        EXPECT_TRUE(ce::TextDecoder(ce::TextEncoding::Cp949).Encode(text, out));
-        return out;
-    case Form::CrLf:
-        for (char c : utf8) {
-            if (c == '\n') {
-                out += '\r';
-            }
-            out += c;
-        }
-        return out;
-    }
-    return out;
-}
 
 // Search and the line-by-line reading give the same outcome; that outcome is returned.
 Outcome BothWays(const std::u16string& path, const std::u16string& query) {
@@ -123,7 +92,8 @@ TEST_P(LineKinds, RowsAsTheLineBufferGivesThem) {
 
 std::string LineKindName(const ::testing::TestParamInfo<LineKinds::ParamType>& info) {
     const char* forms[] = {"Utf8", "Utf8Bom", "Utf16Le", "Utf16Be", "Cp949", "CrLf"};
-    return std::string(forms[int(std::get<0>(info.param))]) + "_" + std::get<1>(info.param).name;
+    return std::string(forms[static_cast<int>(std::get<0>(info.param))]) + "_" +
+           std::get<1>(info.param).name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixture, LineKinds,
@@ -151,43 +121,6 @@ TEST(NationalData, BothEncodingsGiveTheRowsOfTheLineBuffer) {
             }
         }
     }
-}
-
-// Lines made of pieces that matter to the reading: separators, line ends, NULs, bytes that
-// do not decode, lead bytes left alone, characters beyond the BMP, long runs.
-std::string RandomText(std::mt19937& random, bool valid) {
-    const std::vector<std::string> pieces = {"역",
-                                             "삼",
-                                             "동",
-                                             ",",
-                                             ",",
-                                             ",",
-                                             " ",
-                                             "a",
-                                             "1",
-                                             "\r",
-                                             "\n",
-                                             "\r\n",
-                                             std::string(1, '\0'),
-                                             "\xF0\x9F\x98\x80",
-                                             "135-806,"};
-    const std::vector<std::string> bad = {"\xFF", "\xB0", "\xED\xA0\x80", "\xC0"};
-    std::string text;
-    int lines = std::uniform_int_distribution<int>(0, 60)(random);
-    for (int i = 0; i < lines; ++i) {
-        int tokens = std::uniform_int_distribution<int>(0, i % 9 == 0 ? 120 : 25)(random);
-        for (int t = 0; t < tokens; ++t) {
-            if (!valid && std::uniform_int_distribution<int>(0, 40)(random) == 0) {
-                text += bad[random() % bad.size()];
-            } else {
-                text += pieces[random() % pieces.size()];
-            }
-        }
-        if (std::uniform_int_distribution<int>(0, 10)(random) != 0) {
-            text += "\n";
-        }
-    }
-    return text;
 }
 
 TEST(RandomFiles, SearchAlwaysGivesTheRowsOfTheLineBuffer) {
@@ -261,9 +194,17 @@ TEST(BadInput, MegabyteLineNulsAndOddUtf16) {
     ASSERT_FALSE(outcome.rows.empty());
     EXPECT_EQ(outcome.rows.front(), (Row{u"135-001", u"서울 강남구 역삼동 135-002"}));
     EXPECT_EQ(outcome.rows.back(), (Row{u"135-003", u"서울 강남구 역삼동 "}));
+    // Longer than the scanner holds at once, in units too, with CR LF ends.
+    for (Form form : {Form::Utf16Le, Form::CrLf, Form::Cp949}) {
+        dir.Write("long2.csv",
+                  Encode(longLine + longLine + "\n135-003,서울,강남구,역삼동,\n", form));
+        Outcome twice = BothWays(dir.CePath("long2.csv"), u"역삼");
+        EXPECT_EQ(twice.rows.size(), 2 * outcome.rows.size() - 1);
+    }
 
-    dir.Write("nul.csv",
-              std::string("135-004,서울,강남구,역\0삼,\n135-005,서울,강남구,역삼,\0\n", 72));
+    // The literal's own size, NULs included, and not a byte after it.
+    constexpr char kNulLines[] = "135-004,서울,강남구,역\0삼,\n135-005,서울,강남구,역삼,\0\n";
+    dir.Write("nul.csv", std::string(kNulLines, sizeof kNulLines - 1));
     outcome = BothWays(dir.CePath("nul.csv"), u"역삼");
     EXPECT_EQ(outcome.rows, (std::vector<Row>{{u"135-005", u"서울 강남구 역삼"}}));
 

@@ -93,8 +93,9 @@ TEST(AppNameTest, ComesFromTheExecutablesFileName) {
         {u"\\x\\.hidden", u".hidden"},
         {u"posvia", u"Posvia"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(ce::AppNameFromModulePath(c.path), c.name) << ce::Utf16ToUtf8(c.path);
+    }
 }
 
 TEST(AppNameTest, ModuleInitialisationNamesTheAppUnlessItWasNamed) {

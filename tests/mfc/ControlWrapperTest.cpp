@@ -80,8 +80,9 @@ TEST_F(ControlWrapperTest, ListItemsTextDataAndSort) {
 
     list.SetExtendedStyle(LVS_EX_GRIDLINES);
     EXPECT_EQ(list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP),
-              DWORD(LVS_EX_GRIDLINES));
-    EXPECT_EQ(list.GetExtendedStyle(), DWORD(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP));
+              static_cast<DWORD>(LVS_EX_GRIDLINES));
+    EXPECT_EQ(list.GetExtendedStyle(),
+              static_cast<DWORD>(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP));
 
     RECT bounds{}, label{}, cell{};
     ASSERT_TRUE(list.GetItemRect(0, &bounds, LVIR_BOUNDS));

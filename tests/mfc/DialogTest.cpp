@@ -8,7 +8,6 @@
 
 namespace {
 
-using mfctest::Event;
 using mfctest::Log;
 using mfctest::MfcTest;
 using mfctest::Record;
@@ -64,8 +63,9 @@ std::deque<std::function<void()>>& Steps() {
 }
 
 void Script(std::vector<std::function<void()>> steps) {
-    for (auto& step : steps)
+    for (auto& step : steps) {
         Steps().push_back(std::move(step));
+    }
 }
 
 void PressKey(UINT key) {
@@ -86,8 +86,9 @@ class CTestDlg : public CDialog {
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_NCCREATE || message == WM_INITDIALOG || message == WM_DESTROY ||
-            message == WM_NCDESTROY)
+            message == WM_NCDESTROY) {
             Record("dialog", message, 0, m_hWnd);
+        }
         return CDialog::WindowProc(message, wParam, lParam);
     }
     BOOL OnInitDialog() override {
@@ -96,8 +97,9 @@ class CTestDlg : public CDialog {
         m_menuBar = m_hWndMenuBar;
         m_menuBarAtInit = m_hWndMenuBar != NULL && ::IsWindow(m_hWndMenuBar);
         ::GetWindowRect(m_hWnd, &m_rectAfterInit);
-        if (m_onInit)
+        if (m_onInit) {
             m_onInit(*this);
+        }
         if (CWnd* combo = GetDlgItem(kCombo)) {
             combo->SetFocus();
             return FALSE;
@@ -114,8 +116,9 @@ class CTestDlg : public CDialog {
     }
     void DoDataExchange(CDataExchange* dx) override {
         Record("DoDataExchange", 0, dx->m_bSaveAndValidate, m_hWnd);
-        if (GetDlgItem(kList) != NULL)
+        if (GetDlgItem(kList) != NULL) {
             DDX_Control(dx, kList, m_list);
+        }
     }
     void OnSetfocusCombo() { Record("OnSetfocusCombo", WM_COMMAND, CBN_SETFOCUS, m_hWnd); }
     void OnKillfocusCombo() { Record("OnKillfocusCombo", WM_COMMAND, CBN_KILLFOCUS, m_hWnd); }
@@ -141,8 +144,9 @@ class DialogTest : public MfcTest {
         MfcTest::SetUp();
         Steps().clear();
         ce::NullDriver::Instance().SetIdleScript([] {
-            if (Steps().empty())
+            if (Steps().empty()) {
                 return false;
+            }
             std::function<void()> step = std::move(Steps().front());
             Steps().pop_front();
             step();
@@ -151,11 +155,13 @@ class DialogTest : public MfcTest {
     }
 
     // The events of the dialog window itself, in order.
-    static std::vector<Event> DialogEvents(HWND dialog) {
-        std::vector<Event> events;
-        for (const Event& e : Log())
-            if (e.hwnd == dialog)
+    static std::vector<seq::Msg> DialogEvents(HWND dialog) {
+        std::vector<seq::Msg> events;
+        for (const seq::Msg& e : Log()) {
+            if (e.to == dialog) {
                 events.push_back(e);
+            }
+        }
         return events;
     }
 };
@@ -167,19 +173,20 @@ TEST_F(DialogTest, LifeOfADialogEndedWithEscape) {
     Script({[] { PressKey(VK_RETURN); }, [] { PressKey(VK_ESCAPE); }});
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     ASSERT_NE(hwnd, nullptr);
-    EXPECT_EQ(DialogEvents(hwnd), (std::vector<Event>{
-                                      {"dialog", WM_NCCREATE, 0, hwnd},
-                                      {"dialog", WM_INITDIALOG, 0, hwnd},
-                                      {"DoDataExchange", 0, FALSE, hwnd},
-                                      {"OnInitDialog", WM_INITDIALOG, 0, hwnd},
-                                      {"OnSetfocusCombo", WM_COMMAND, CBN_SETFOCUS, hwnd},
-                                      // Enter presses the default button: a search.
-                                      {"OnSearch", WM_COMMAND, BN_CLICKED, hwnd},
-                                      {"OnCancel", WM_COMMAND, IDCANCEL, hwnd},
-                                      {"OnKillfocusCombo", WM_COMMAND, CBN_KILLFOCUS, hwnd},
-                                      {"dialog", WM_DESTROY, 0, hwnd},
-                                      {"dialog", WM_NCDESTROY, 0, hwnd},
-                                  }));
+    EXPECT_SEQUENCE(DialogEvents(hwnd),
+                    {
+                        seq::Note("dialog", WM_NCCREATE, 0, hwnd),
+                        seq::Note("dialog", WM_INITDIALOG, 0, hwnd),
+                        seq::Note("DoDataExchange", 0, FALSE, hwnd),
+                        seq::Note("OnInitDialog", WM_INITDIALOG, 0, hwnd),
+                        seq::Note("OnSetfocusCombo", WM_COMMAND, CBN_SETFOCUS, hwnd),
+                        // Enter presses the default button: a search.
+                        seq::Note("OnSearch", WM_COMMAND, BN_CLICKED, hwnd),
+                        seq::Note("OnCancel", WM_COMMAND, IDCANCEL, hwnd),
+                        seq::Note("OnKillfocusCombo", WM_COMMAND, CBN_KILLFOCUS, hwnd),
+                        seq::Note("dialog", WM_DESTROY, 0, hwnd),
+                        seq::Note("dialog", WM_NCDESTROY, 0, hwnd),
+                    });
     EXPECT_EQ(dlg.m_hWnd, nullptr);
     EXPECT_FALSE(::IsWindow(hwnd));
     // Bound once, by the first exchange.
@@ -193,18 +200,20 @@ TEST_F(DialogTest, IdokRunsOnOkWithASavingExchange) {
     dlg.m_onInit = [&](CTestDlg& d) { hwnd = d.m_hWnd; };
     Script({[&] { ::SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); }});
     EXPECT_EQ(dlg.DoModal(), IDOK);
-    std::vector<Event> events = DialogEvents(hwnd);
-    auto at = [&](const Event& wanted) {
-        for (std::size_t i = 0; i < events.size(); ++i)
-            if (events[i] == wanted)
-                return int(i);
+    std::vector<seq::Msg> events = DialogEvents(hwnd);
+    auto at = [&](const seq::Msg& wanted) {
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            if (seq::Difference(wanted, events[i]).empty()) {
+                return static_cast<int>(i);
+            }
+        }
         return -1;
     };
-    int ok = at({"OnOK", WM_COMMAND, IDOK, hwnd});
+    int ok = at(seq::Note("OnOK", WM_COMMAND, IDOK, hwnd));
     ASSERT_GE(ok, 0);
-    EXPECT_EQ(at({"DoDataExchange", 0, TRUE, hwnd}), ok + 1);
-    EXPECT_GT(at({"dialog", WM_DESTROY, 0, hwnd}), ok);
-    EXPECT_EQ(at({"OnCancel", WM_COMMAND, IDCANCEL, hwnd}), -1);
+    EXPECT_EQ(at(seq::Note("DoDataExchange", 0, TRUE, hwnd)), ok + 1);
+    EXPECT_GT(at(seq::Note("dialog", WM_DESTROY, 0, hwnd)), ok);
+    EXPECT_EQ(at(seq::Note("OnCancel", WM_COMMAND, IDCANCEL, hwnd)), -1);
     EXPECT_EQ(dlg.m_list.m_preSubclass, 1);
 }
 

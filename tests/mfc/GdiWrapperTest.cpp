@@ -62,9 +62,11 @@ TEST_F(MfcTest, APaintThroughTheWrappersDeletesEveryObject) {
     EXPECT_EQ(wnd.m_blankWidth, 5);
 
     auto has = [&](ce::PaintOp op, COLORREF color) {
-        for (const ce::PaintRecord& r : records)
-            if (r.op == op && r.color == color)
+        for (const ce::PaintRecord& r : records) {
+            if (r.op == op && r.color == color) {
                 return true;
+            }
+        }
         return false;
     };
     EXPECT_TRUE(has(ce::PaintOp::FillRect, RGB(200, 255, 200)));

@@ -1,7 +1,6 @@
 // Message maps, reflection, subclassing and Default.
 #include "MfcTestSupport.h"
 
-using mfctest::Event;
 using mfctest::Log;
 using mfctest::Record;
 
@@ -19,11 +18,11 @@ constexpr UINT kDerivedOnly = WM_APP + 3;
 class CParentWnd : public CWnd {
   public:
     void OnClick(NMHDR* header, LRESULT* result) {
-        Record("parent", WM_NOTIFY, header->code, header->hwndFrom);
+        Record("parent", WM_NOTIFY, header->code, m_hWnd, header->hwndFrom);
         *result = 11;
     }
     void OnDblClk(NMHDR* header, LRESULT* result) {
-        Record("parent", WM_NOTIFY, header->code, header->hwndFrom);
+        Record("parent", WM_NOTIFY, header->code, m_hWnd, header->hwndFrom);
         *result = 12;
     }
     void OnClicked() { Record("parent", WM_COMMAND, BN_CLICKED, m_hWnd); }
@@ -75,15 +74,16 @@ class MessageMapTest : public mfctest::MfcTest {
         m_childHwnd = mfctest::CreateControl(m_parent.m_hWnd, kChildId);
         m_plainHwnd = mfctest::CreateControl(m_parent.m_hWnd, kPlainId);
         ASSERT_TRUE(m_child.SubclassWindow(m_childHwnd));
-        Log().clear();
+        mfctest::ClearLog();
     }
 
     LRESULT Notify(HWND from, int id, UINT code) {
-        NMHDR header{from, UINT_PTR(id), code};
-        return m_parent.SendMessage(WM_NOTIFY, WPARAM(id), reinterpret_cast<LPARAM>(&header));
+        NMHDR header{from, static_cast<UINT_PTR>(id), code};
+        return m_parent.SendMessage(WM_NOTIFY, static_cast<WPARAM>(id),
+                                    reinterpret_cast<LPARAM>(&header));
     }
     void Command(HWND from, int id, WORD code) {
-        m_parent.SendMessage(WM_COMMAND, MAKEWPARAM(WORD(id), code),
+        m_parent.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), code),
                              reinterpret_cast<LPARAM>(from));
     }
 
@@ -95,7 +95,7 @@ class MessageMapTest : public mfctest::MfcTest {
 
 TEST_F(MessageMapTest, ReflectedNotifyReachesTheChildAndNotTheParent) {
     EXPECT_EQ(Notify(m_childHwnd, kChildId, NM_CLICK), 21);
-    EXPECT_EQ(Log(), (std::vector<Event>{{"child", WM_NOTIFY, NM_CLICK, m_childHwnd}}));
+    EXPECT_SEQUENCE(Log(), {seq::Note("child", WM_NOTIFY, NM_CLICK, m_childHwnd)});
 }
 
 TEST_F(MessageMapTest, NotificationsTheChildLeavesReachTheParent) {
@@ -105,13 +105,14 @@ TEST_F(MessageMapTest, NotificationsTheChildLeavesReachTheParent) {
     Command(m_childHwnd, kChildId, BN_SETFOCUS);
     // The child's _EX entry sees the command and passes it on.
     Command(m_childHwnd, kChildId, BN_CLICKED);
-    EXPECT_EQ(Log(), (std::vector<Event>{
-                         {"parent", WM_NOTIFY, NM_DBLCLK, m_childHwnd},
-                         {"parent", WM_NOTIFY, NM_CLICK, m_plainHwnd},
-                         {"parent", WM_COMMAND, BN_SETFOCUS, m_parent.m_hWnd},
-                         {"child", WM_COMMAND, BN_CLICKED, m_childHwnd},
-                         {"parent", WM_COMMAND, BN_CLICKED, m_parent.m_hWnd},
-                     }));
+    const HWND parent = m_parent.m_hWnd;
+    EXPECT_SEQUENCE(Log(), {
+                               seq::Note("parent", WM_NOTIFY, NM_DBLCLK, parent, m_childHwnd),
+                               seq::Note("parent", WM_NOTIFY, NM_CLICK, parent, m_plainHwnd),
+                               seq::Note("parent", WM_COMMAND, BN_SETFOCUS, parent),
+                               seq::Note("child", WM_COMMAND, BN_CLICKED, m_childHwnd),
+                               seq::Note("parent", WM_COMMAND, BN_CLICKED, parent),
+                           });
 }
 
 TEST_F(MessageMapTest, DrawItemOfAListGoesToItsObject) {
@@ -124,20 +125,21 @@ TEST_F(MessageMapTest, DrawItemOfAListGoesToItsObject) {
     item.hwndItem = m_plainHwnd;
     item.itemID = 8;
     m_parent.SendMessage(WM_DRAWITEM, kPlainId, reinterpret_cast<LPARAM>(&item));
-    EXPECT_EQ(Log(), (std::vector<Event>{{"child", WM_DRAWITEM, 7, m_childHwnd},
-                                         {"parent", WM_DRAWITEM, 0, m_parent.m_hWnd}}));
+    EXPECT_SEQUENCE(Log(), {seq::Note("child", WM_DRAWITEM, 7, m_childHwnd),
+                            seq::Note("parent", WM_DRAWITEM, 0, m_parent.m_hWnd)});
 }
 
 TEST_F(MessageMapTest, ReflectionWorksWithoutTheChildsOriginalProcedureSeeingIt) {
     Notify(m_childHwnd, kChildId, NM_CLICK);
-    for (const Event& e : Log())
+    for (const seq::Msg& e : Log()) {
         EXPECT_NE(e.who, "proc");
+    }
 }
 
 // Maps chain: the most derived entry wins, the base's entries still count.
 class CBaseWnd : public CWnd {
   public:
-    LRESULT OnBaseOnly(WPARAM w, LPARAM) { return 100 + LRESULT(w); }
+    LRESULT OnBaseOnly(WPARAM w, LPARAM) { return 100 + static_cast<LRESULT>(w); }
     LRESULT OnOverriddenBase(WPARAM, LPARAM) { return 200; }
     DECLARE_MESSAGE_MAP()
 };
@@ -207,10 +209,10 @@ TEST_F(MfcTest, SubclassingKeepsTheOldProcedureForDefault) {
     EXPECT_TRUE(wnd.m_attachedAtPreSubclass);
     EXPECT_EQ(::GetWindowLongPtrW(hwnd, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&AfxWndProc));
 
-    Log().clear();
+    mfctest::ClearLog();
     EXPECT_EQ(::SendMessageW(hwnd, mfctest::kOriginalMessage, 3, 0), mfctest::kOriginalResult + 4);
-    EXPECT_EQ(Log(), (std::vector<Event>{{"object", mfctest::kOriginalMessage, 0, hwnd},
-                                         {"proc", mfctest::kOriginalMessage, 3, hwnd}}));
+    EXPECT_SEQUENCE(Log(), {seq::Note("object", mfctest::kOriginalMessage, 0, hwnd),
+                            seq::Note("proc", mfctest::kOriginalMessage, 3, hwnd)});
 
     // A window takes one object; an attached object takes no second window.
     CSubclassed other;
@@ -224,7 +226,7 @@ TEST_F(MfcTest, SubclassingKeepsTheOldProcedureForDefault) {
     EXPECT_EQ(wnd.m_hWnd, nullptr);
     EXPECT_EQ(::GetWindowLongPtrW(hwnd, GWLP_WNDPROC),
               reinterpret_cast<LONG_PTR>(&mfctest::ControlProc));
-    Log().clear();
+    mfctest::ClearLog();
     EXPECT_EQ(::SendMessageW(hwnd, mfctest::kOriginalMessage, 3, 0), mfctest::kOriginalResult + 3);
     EXPECT_EQ(Log().size(), 1u);
     ::DestroyWindow(second);

@@ -4,22 +4,29 @@
 
 namespace mfctest {
 
-std::vector<Event>& Log() {
-    static std::vector<Event> log;
-    return log;
+void Record(const char* who, UINT message, WPARAM code, HWND hwnd, HWND from) {
+    seq::Record(seq::Note(who, message, code, hwnd, from));
 }
 
-void Record(const char* who, UINT message, UINT code, HWND hwnd) {
-    Log().push_back({who, message, code, hwnd});
+const std::vector<seq::Msg>& Log() {
+    static const std::vector<seq::Msg> none;
+    return seq::Recorder::Active() != nullptr ? seq::Recorder::Active()->Messages() : none;
+}
+
+void ClearLog() {
+    if (seq::Recorder::Active() != nullptr) {
+        seq::Recorder::Active()->Clear();
+    }
 }
 
 LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kOriginalMessage) {
-        Record("proc", message, UINT(wParam), hwnd);
-        return kOriginalResult + LRESULT(wParam);
+        Record("proc", message, wParam, hwnd);
+        return kOriginalResult + static_cast<LRESULT>(wParam);
     }
-    if (message >= WM_USER)
-        Record("proc", message, UINT(wParam), hwnd);
+    if (message >= WM_USER) {
+        Record("proc", message, wParam, hwnd);
+    }
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
@@ -43,14 +50,14 @@ HWND CreateControl(HWND parent, int id, DWORD style) {
 
 void MfcTest::SetUp() {
     ce::NullDriver::Instance().Reset();
-    Log().clear();
 }
 
 void MfcTest::TearDown() {
     for (HWND hwnd : ce::AllWindows()) {
         if (hwnd != ::GetDesktopWindow() && ::IsWindow(hwnd) && !ce::IsShellWindow(hwnd) &&
-            (::GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) == 0)
+            (::GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) == 0) {
             ::DestroyWindow(hwnd);
+        }
     }
     ce::NullDriver::Instance().Reset();
 }

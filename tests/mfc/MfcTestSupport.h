@@ -1,33 +1,21 @@
-// Shared fixtures of the class library's tests: an event log and a plain control class.
+// Shared fixtures of the class library's tests: a message log and a plain control class.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "mfc/Afx.h"
 #include "null/NullDriver.h"
+#include "support/MessageSequence.h"
 
 namespace mfctest {
 
-// One step of a message flow: who saw what, with which code, about which window.
-struct Event {
-    std::string who;
-    UINT message;
-    UINT code;
-    HWND hwnd;
-    bool operator==(const Event& o) const {
-        return who == o.who && message == o.message && code == o.code && hwnd == o.hwnd;
-    }
-};
-inline std::ostream& operator<<(std::ostream& out, const Event& e) {
-    return out << "{" << e.who << ", 0x" << std::hex << e.message << ", 0x" << e.code << std::dec
-               << ", " << static_cast<const void*>(e.hwnd) << "}";
-}
-
-std::vector<Event>& Log();
-void Record(const char* who, UINT message, UINT code, HWND hwnd);
+// What an object's handler saw: who, which message, its code, on which window and from which.
+void Record(const char* who, UINT message, WPARAM code, HWND hwnd, HWND from = NULL);
+// What was recorded since the test began or the log was last cleared.
+const std::vector<seq::Msg>& Log();
+void ClearLog();
 
 // A control whose own procedure records what reaches it ("proc") and answers
 // kOriginalMessage with kOriginalResult + wParam.
@@ -38,11 +26,13 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 
 HWND CreateControl(HWND parent, int id, DWORD style = 0);
 
-// Fresh driver records, no windows left over.
+// Fresh driver records, no windows left over, a message log of the test's own.
 class MfcTest : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
+
+    seq::Recorder m_rec;
 };
 
 } // namespace mfctest

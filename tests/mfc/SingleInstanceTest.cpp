@@ -1,14 +1,19 @@
 // One copy at a time: the mutex, the socket, and two real processes.
 #include "MfcTestSupport.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <poll.h>
+#include <sched.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -38,8 +43,9 @@ void Touch(const std::string& path) {
 
 bool WaitForFile(const std::string& path, int milliseconds) {
     for (int waited = 0; waited < milliseconds; waited += 20) {
-        if (fs::exists(path))
+        if (fs::exists(path)) {
             return true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return fs::exists(path);
@@ -79,13 +85,15 @@ class CFirstApp : public CWinApp {
                std::chrono::steady_clock::now() < until) {
             // The UI thread's wait: readable sources run from the driver.
             std::vector<pollfd> fds;
-            for (int fd : ce::IdleSourceFds())
+            for (int fd : ce::IdleSourceFds()) {
                 fds.push_back({fd, POLLIN, 0});
+            }
             ::poll(fds.data(), fds.size(), 50);
             ce::Driver().WaitForEvents();
         }
-        if (::GetForegroundWindow() == m_main.m_hWnd)
+        if (::GetForegroundWindow() == m_main.m_hWnd) {
             Touch(dir + "/front" + tag);
+        }
         return FALSE;
     }
     CWnd m_main;
@@ -103,13 +111,15 @@ class CSecondApp : public CWinApp {
 // Runs a role in a child process; otherwise it has nothing to do.
 TEST(SingleInstanceChild, Role) {
     std::string role = Env("MFC_TEST_ROLE");
-    if (role.empty())
+    if (role.empty()) {
         GTEST_SKIP() << "runs only as a child of SingleInstanceTest";
+    }
     std::unique_ptr<CWinApp> app;
-    if (role == "first")
+    if (role == "first") {
         app = std::make_unique<CFirstApp>();
-    else
+    } else {
         app = std::make_unique<CSecondApp>();
+    }
     char name[] = "test_mfc";
     char* argv[] = {name, nullptr};
     int code = AfxWinMain(1, argv);
@@ -124,18 +134,21 @@ pid_t Spawn(const std::string& exe, const std::string& role, const std::string& 
     for (char** e = environ; *e != nullptr; ++e) {
         std::string entry = *e;
         if (entry.rfind("MFC_TEST_", 0) != 0 && entry.rfind("XDG_RUNTIME_DIR=", 0) != 0 &&
-            entry.rfind("GTEST_", 0) != 0)
+            entry.rfind("GTEST_", 0) != 0) {
             env.push_back(entry);
+        }
     }
     std::vector<char*> envp;
-    for (std::string& e : env)
+    for (std::string& e : env) {
         envp.push_back(e.data());
+    }
     envp.push_back(nullptr);
     std::string filter = "--gtest_filter=SingleInstanceChild.Role";
     std::vector<char*> argv = {const_cast<char*>(exe.c_str()), filter.data(), nullptr};
     pid_t pid = -1;
-    if (::posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+    if (::posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
         return -1;
+    }
     return pid;
 }
 
@@ -144,8 +157,9 @@ int WaitExit(pid_t pid, int milliseconds) {
     for (int waited = 0;; waited += 20) {
         int status = 0;
         pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid)
+        if (done == pid) {
             return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
         if (waited >= milliseconds) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
@@ -199,6 +213,44 @@ TEST(SingleInstanceTest, ACopyFromAnotherPathStartsNormally) {
 
 // --- In one process ------------------------------------------------------------------------
 
+// Runs the UI thread's wait for a while, as the driver would; returns the longest time one
+// source took to answer.
+std::chrono::milliseconds Pump(const std::function<bool()>& done, int limitMs) {
+    auto longest = std::chrono::milliseconds(0);
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        std::vector<pollfd> fds;
+        for (int fd : ce::IdleSourceFds()) {
+            fds.push_back({fd, POLLIN, 0});
+        }
+        if (::poll(fds.data(), fds.size(), 10) <= 0) {
+            continue;
+        }
+        for (const pollfd& p : fds) {
+            if (p.revents == 0) {
+                continue;
+            }
+            auto start = std::chrono::steady_clock::now();
+            ce::RunIdleSource(p.fd);
+            longest = std::max(longest, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::steady_clock::now() - start));
+        }
+    }
+    return longest;
+}
+
+int ConnectTo(const std::string& path) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", path.c_str());
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 class SingleInstanceUnitTest : public mfctest::MfcTest {
   protected:
     void SetUp() override {
@@ -209,10 +261,11 @@ class SingleInstanceUnitTest : public mfctest::MfcTest {
         ::setenv("XDG_RUNTIME_DIR", m_runtime.c_str(), 1);
     }
     void TearDown() override {
-        if (m_savedRuntime.empty())
+        if (m_savedRuntime.empty()) {
             ::unsetenv("XDG_RUNTIME_DIR");
-        else
+        } else {
             ::setenv("XDG_RUNTIME_DIR", m_savedRuntime.c_str(), 1);
+        }
         MfcTest::TearDown();
     }
     std::u16string Name() const { return ce::Utf8ToUtf16(m_dir.path) + u"/posvia"; }
@@ -270,11 +323,7 @@ TEST_F(SingleInstanceUnitTest, TheSocketLivesInTheRuntimeDirectoryWhileListening
     // A request from a thread standing in for the other copy, served on this one.
     bool found = false;
     std::thread asker([&] { found = ce::SingleInstance(Name()).AskRunningCopyToFront(); });
-    for (int i = 0; i < 200 && calls == 0; ++i) {
-        pollfd p{fds[0], POLLIN, 0};
-        if (::poll(&p, 1, 20) > 0)
-            ce::RunIdleSource(fds[0]);
-    }
+    Pump([&] { return calls > 0; }, 4000);
     asker.join();
     EXPECT_TRUE(found);
     EXPECT_EQ(calls, 1);
@@ -301,6 +350,124 @@ TEST_F(SingleInstanceUnitTest, AnythingButTheRequestIsIgnored) {
     EXPECT_EQ(::recv(fd, answer, sizeof(answer), 0), 0); // closed without an answer
     ::close(fd);
     EXPECT_EQ(calls, 0);
+}
+
+// A copy that sends its request a byte at a time never holds up the UI thread; it is dropped
+// once its time is up, and the copy after it is heard.
+TEST_F(SingleInstanceUnitTest, ASlowCopyIsDroppedWithoutHoldingUpTheLoop) {
+    ce::SingleInstance first(Name());
+    int calls = 0;
+    ASSERT_TRUE(first.Listen([&] { ++calls; }));
+    std::atomic<int> droppedAfterMs{-1};
+    std::thread slow([&] {
+        int fd = ConnectTo(first.SocketPath());
+        auto start = std::chrono::steady_clock::now();
+        for (char c : std::string("ce-single-instance:front\n")) {
+            if (::send(fd, &c, 1, MSG_NOSIGNAL) != 1) {
+                droppedAfterMs =
+                    static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now() - start)
+                                         .count());
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        }
+        ::close(fd);
+    });
+    auto longest = Pump([&] { return droppedAfterMs >= 0; }, 3000);
+    slow.join();
+    EXPECT_LT(longest.count(), 50);
+    EXPECT_GE(droppedAfterMs, ce::SingleInstance::kRequestDeadlineMs);
+    EXPECT_LT(droppedAfterMs, 2 * ce::SingleInstance::kRequestDeadlineMs + 100);
+    EXPECT_EQ(calls, 0);
+
+    bool found = false;
+    std::thread asker([&] { found = ce::SingleInstance(Name()).AskRunningCopyToFront(); });
+    Pump([&] { return calls > 0; }, 3000);
+    asker.join();
+    EXPECT_TRUE(found);
+    EXPECT_EQ(calls, 1);
+}
+
+// The rule in a process of its own whose /tmp is a fresh tmpfs: the first claim wins, a second
+// finds it (lock and socket), and both live, 0600, in the one private folder expected.
+int RuleHoldsIn(const std::string& expectedDir) {
+    ce::SingleInstance first(u"/rule/posvia");
+    if (!first.Claim(1, 1)) {
+        return 10;
+    }
+    int calls = 0;
+    if (!first.Listen([&] { ++calls; })) {
+        return 11;
+    }
+    if (first.SocketPath().rfind(expectedDir + "/", 0) != 0) {
+        return 12;
+    }
+    struct stat st {};
+    if (::stat(first.SocketPath().c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) ||
+        (st.st_mode & 0777) != 0600) {
+        return 13;
+    }
+    ce::SingleInstance second(u"/rule/posvia");
+    if (!second.AlreadyRunning()) {
+        return 14;
+    }
+    bool found = false;
+    std::thread asker([&] { found = second.AskRunningCopyToFront(); });
+    Pump([&] { return calls > 0; }, 5000);
+    asker.join();
+    if (!found || calls != 1) {
+        return 15;
+    }
+    for (const auto& entry : fs::directory_iterator(expectedDir)) {
+        if (::stat(entry.path().c_str(), &st) != 0 || (st.st_mode & 0777) != 0600) {
+            return 16;
+        }
+    }
+    return 0;
+}
+
+// Another user's folders made beforehand, under the names a shared /tmp would give, and a
+// /tmp or someone else's XDG_RUNTIME_DIR: the rule holds and nothing is written to theirs.
+TEST(SingleInstanceFolders, OtherUsersFoldersDoNotTurnTheRuleOff) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root: a second user and a private /tmp for the test";
+    }
+    // Ownership needs no account: "nobody"'s id stands for the other user.
+    const uid_t other = 65534;
+
+    for (const char* runtime : {"/tmp", "/tmp/theirs"}) {
+        pid_t child = ::fork();
+        if (child == 0) {
+            // /tmp is this process's own: the test's names cannot clash with anyone's.
+            if (::unshare(CLONE_NEWNS) != 0 ||
+                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") != 0) {
+                ::_exit(2);
+            }
+            const std::string uid = std::to_string(::geteuid());
+            const std::string theirs[] = {"/tmp/theirs", "/tmp/ce-runtime-" + uid,
+                                          "/tmp/posvia-" + uid};
+            for (const std::string& dir : theirs) {
+                if (::mkdir(dir.c_str(), 0700) != 0 || ::chown(dir.c_str(), other, other) != 0) {
+                    ::_exit(3);
+                }
+            }
+            ::setenv("XDG_RUNTIME_DIR", runtime, 1);
+            ::setenv("XDG_STATE_HOME", "/tmp/home/.local/state", 1);
+            int result = RuleHoldsIn("/tmp/home/.local/state/posvia");
+            for (const std::string& dir : theirs) {
+                if (!fs::is_empty(dir)) {
+                    result = 20;
+                }
+            }
+            ::_exit(result);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "XDG_RUNTIME_DIR=" << runtime;
+    }
 }
 
 TEST_F(SingleInstanceUnitTest, BringingToTheFrontActivatesTheTopmostEnabledOwnedWindow) {

@@ -51,7 +51,8 @@ TEST_F(NullDriverTest, TextMetricsFollowTheFontHeight) {
     for (const WidthCase& c : cases) {
         SIZE size = m_driver.MeasureText(FontOf(c.height), c.text);
         EXPECT_EQ(size.cx, c.width) << int(&c - cases);
-        EXPECT_EQ(size.cy, c.height == 0 ? 12 : std::abs(int(c.height))) << int(&c - cases);
+        EXPECT_EQ(size.cy, c.height == 0 ? 12 : std::abs(static_cast<int>(c.height)))
+            << int(&c - cases);
     }
     ce::FontMetrics m = m_driver.GetFontMetrics(FontOf(-16));
     EXPECT_EQ(m.height, 16);

@@ -21,11 +21,12 @@ LRESULT CALLBACK PaintingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     if (msg == WM_SETFONT) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, LONG_PTR(wParam));
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, static_cast<LONG_PTR>(wParam));
         return 0;
     }
-    if (msg == WM_GETFONT)
-        return LRESULT(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (msg == WM_GETFONT) {
+        return static_cast<LRESULT>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
@@ -52,8 +53,9 @@ TEST_F(NullPeerTest, WindowsGetNullPeersThatRecordChanges) {
     peer->StartRecording();
     SetWindowTextW(m_hwnd, u"x");
     bool sawText = false;
-    for (const ce::PeerCall& call : peer->Changes())
+    for (const ce::PeerCall& call : peer->Changes()) {
         sawText = sawText || call.what == ce::PeerChange::Text;
+    }
     EXPECT_TRUE(sawText);
     peer->StopRecording();
     const std::size_t kept = peer->Changes().size();
@@ -87,9 +89,11 @@ TEST_F(NullPeerTest, UpdatePaintsPendingAreaOnceWithoutLeakingObjects) {
 TEST_F(NullPeerTest, DcStartsWithTheWindowFont) {
     auto texts = [&] {
         std::vector<std::u16string> out;
-        for (const ce::PaintRecord& r : ce::PaintWindowForTest(m_hwnd))
-            if (r.op == ce::PaintOp::DrawText)
+        for (const ce::PaintRecord& r : ce::PaintWindowForTest(m_hwnd)) {
+            if (r.op == ce::PaintOp::DrawText) {
                 out.push_back(r.text);
+            }
+        }
         return out;
     };
     EXPECT_EQ(texts(), std::vector<std::u16string>{u"System"});
@@ -98,7 +102,7 @@ TEST_F(NullPeerTest, DcStartsWithTheWindowFont) {
     std::u16string_view face = u"Arial";
     face.copy(lf.lfFaceName, face.size());
     HFONT font = CreateFontIndirectW(&lf);
-    SendMessageW(m_hwnd, WM_SETFONT, WPARAM(font), FALSE);
+    SendMessageW(m_hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     EXPECT_EQ(texts(), std::vector<std::u16string>{u"Arial"});
     SendMessageW(m_hwnd, WM_SETFONT, 0, FALSE);
     EXPECT_TRUE(DeleteObject(font));

@@ -11,29 +11,19 @@
 
 #include "qt/QtDriver.h"
 #include "qt/QtScreen.h"
+#include "support/MessageSequence.h"
 #include "user/WindowCore.h"
 
 namespace qttest {
 
-struct Message {
-    HWND hwnd;
-    UINT msg;
-    WPARAM wParam;
-    LPARAM lParam;
-};
-
-// Messages the test window class received, and what it does with them.
+// The test window class: it records what it receives and does what the test gives it.
 struct TestWindows {
-    static std::vector<Message>& Log() {
-        static std::vector<Message> log;
-        return log;
-    }
     static std::function<LRESULT(HWND, UINT, WPARAM, LPARAM, bool&)>& Handler() {
         static std::function<LRESULT(HWND, UINT, WPARAM, LPARAM, bool&)> handler;
         return handler;
     }
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-        Log().push_back(Message{hwnd, msg, wParam, lParam});
+        seq::Record(hwnd, msg, wParam, lParam);
         if (Handler()) {
             bool handled = false;
             LRESULT r = Handler()(hwnd, msg, wParam, lParam, handled);
@@ -53,13 +43,6 @@ struct TestWindows {
         }();
         (void)registered;
         return u"QtTestWindow";
-    }
-    static int Count(UINT msg, HWND hwnd = nullptr) {
-        int n = 0;
-        for (const Message& m : Log())
-            if (m.msg == msg && (!hwnd || m.hwnd == hwnd))
-                ++n;
-        return n;
     }
 };
 
@@ -117,10 +100,7 @@ inline int CountPixels(const QImage& image, const QRect& area, std::function<boo
 // Every test starts with no windows and leaves none behind.
 class QtDriverTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        TestWindows::Log().clear();
-        TestWindows::Handler() = nullptr;
-    }
+    void SetUp() override { TestWindows::Handler() = nullptr; }
     void TearDown() override {
         std::vector<HWND> tops;
         for (HWND top = GetWindow(GetDesktopWindow(), GW_CHILD); top;
@@ -132,6 +112,9 @@ class QtDriverTest : public ::testing::Test {
         TestWindows::Handler() = nullptr;
         Pump();
     }
+
+    // What the test windows received.
+    seq::Recorder m_rec;
 
     HWND CreateTop(DWORD style, int x, int y, int cx, int cy, DWORD exStyle = 0) {
         return CreateWindowExW(exStyle, TestWindows::ClassName(), u"top", style, x, y, cx, cy,

@@ -42,14 +42,6 @@ LRESULT PaintHalves(HWND hwnd, UINT msg, WPARAM, LPARAM, bool& handled) {
     return 0;
 }
 
-std::vector<Message> MessagesOf(HWND hwnd, std::initializer_list<UINT> kinds) {
-    std::vector<Message> out;
-    for (const Message& m : TestWindows::Log())
-        if (m.hwnd == hwnd && std::find(kinds.begin(), kinds.end(), m.msg) != kinds.end())
-            out.push_back(m);
-    return out;
-}
-
 class ScreenTest : public QtDriverTest {
   protected:
     void SetUp() override {
@@ -90,34 +82,34 @@ TEST_F(ScreenTest, APaintedWindowShowsWhatItsPaintDrewAtItsScreenPosition) {
 TEST_F(ScreenTest, UpdateWindowPaintsAtOnceWhatWasInvalidated) {
     HWND top = CreateTop(WS_POPUP | WS_VISIBLE, 0, 0, 100, 60);
     Grab(top);
-    int paints = TestWindows::Count(WM_PAINT, top);
+    int paints = m_rec.Count(WM_PAINT, top);
     g_left = RGB(1, 200, 3);
     InvalidateRect(top, nullptr, TRUE);
     UpdateWindow(top);
-    EXPECT_EQ(TestWindows::Count(WM_PAINT, top), paints + 1);
+    EXPECT_EQ(m_rec.Count(WM_PAINT, top), paints + 1);
     UpdateWindow(top);
-    EXPECT_EQ(TestWindows::Count(WM_PAINT, top), paints + 1);
+    EXPECT_EQ(m_rec.Count(WM_PAINT, top), paints + 1);
     EXPECT_EQ(WidgetOf(top)->grab().toImage().pixel(10, 10), qRgb(1, 200, 3));
 }
 
 TEST_F(ScreenTest, TheStylusArrivesAsMouseMessagesInClientCoordinates) {
     HWND top = CreateTop(WS_POPUP | WS_VISIBLE | WS_BORDER, 10, 20, 100, 60);
     Pump();
-    TestWindows::Log().clear();
+    m_rec.Clear();
     QWidget* w = WidgetOf(top);
     QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(31, 26));
     Pump();
-    auto clicks = MessagesOf(top, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK});
+    auto clicks = m_rec.Only({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK}, top);
     ASSERT_EQ(clicks.size(), 2u);
-    EXPECT_EQ(clicks[0].msg, UINT(WM_LBUTTONDOWN));
+    EXPECT_EQ(clicks[0].message, UINT(WM_LBUTTONDOWN));
     EXPECT_EQ(GET_X_LPARAM(clicks[0].lParam), 30);
     EXPECT_EQ(GET_Y_LPARAM(clicks[0].lParam), 25);
-    EXPECT_EQ(clicks[0].wParam & MK_LBUTTON, MK_LBUTTON);
-    EXPECT_EQ(clicks[1].msg, UINT(WM_LBUTTONUP));
+    EXPECT_EQ(clicks[0].code & MK_LBUTTON, MK_LBUTTON);
+    EXPECT_EQ(clicks[1].message, UINT(WM_LBUTTONUP));
 
     // Qt sends press, release, press, double click, release; Windows has down, up, double
     // click, up.
-    TestWindows::Log().clear();
+    m_rec.Clear();
     QPoint at(40, 30);
     for (QEvent::Type type :
          {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
@@ -128,10 +120,10 @@ TEST_F(ScreenTest, TheStylusArrivesAsMouseMessagesInClientCoordinates) {
         QApplication::sendEvent(w, &e);
     }
     Pump();
-    clicks = MessagesOf(top, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK});
+    clicks = m_rec.Only({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK}, top);
     std::vector<UINT> kinds;
-    for (const Message& m : clicks)
-        kinds.push_back(m.msg);
+    for (const seq::Msg& m : clicks)
+        kinds.push_back(m.message);
     EXPECT_EQ(kinds,
               (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
 
@@ -139,12 +131,12 @@ TEST_F(ScreenTest, TheStylusArrivesAsMouseMessagesInClientCoordinates) {
     HWND other = CreateTop(WS_POPUP | WS_VISIBLE, 150, 20, 50, 50);
     Pump();
     SetCapture(top);
-    TestWindows::Log().clear();
+    m_rec.Clear();
     QTest::mouseClick(WidgetOf(other), Qt::LeftButton, {}, QPoint(5, 5));
     Pump();
-    ASSERT_FALSE(MessagesOf(top, {WM_LBUTTONDOWN}).empty());
-    EXPECT_EQ(GET_X_LPARAM(MessagesOf(top, {WM_LBUTTONDOWN})[0].lParam), 150 + 5 - 11);
-    EXPECT_TRUE(MessagesOf(other, {WM_LBUTTONDOWN}).empty());
+    ASSERT_FALSE(m_rec.Only({WM_LBUTTONDOWN}, top).empty());
+    EXPECT_EQ(GET_X_LPARAM(m_rec.Only({WM_LBUTTONDOWN}, top)[0].lParam), 150 + 5 - 11);
+    EXPECT_TRUE(m_rec.Only({WM_LBUTTONDOWN}, other).empty());
     ReleaseCapture();
 }
 
@@ -154,7 +146,7 @@ TEST_F(ScreenTest, KeysGoToTheFocusWindowAsKeyDownAndChar) {
                                  10, top, nullptr, nullptr, nullptr);
     SetFocus(child);
     Pump();
-    TestWindows::Log().clear();
+    m_rec.Clear();
     QTest::keyClick(WidgetOf(child), Qt::Key_A);
     SHORT shiftAtTab = 0;
     TestWindows::Handler() = [&](HWND, UINT msg, WPARAM wParam, LPARAM, bool&) {
@@ -164,16 +156,16 @@ TEST_F(ScreenTest, KeysGoToTheFocusWindowAsKeyDownAndChar) {
     };
     QTest::keyClick(Screen(), Qt::Key_Tab, Qt::ShiftModifier);
     Pump();
-    auto keys = MessagesOf(child, {WM_KEYDOWN, WM_CHAR, WM_KEYUP});
+    auto keys = m_rec.Only({WM_KEYDOWN, WM_CHAR, WM_KEYUP}, child);
     ASSERT_GE(keys.size(), 3u);
-    EXPECT_EQ(keys[0].msg, UINT(WM_KEYDOWN));
-    EXPECT_EQ(keys[0].wParam, WPARAM('A'));
-    EXPECT_EQ(keys[1].msg, UINT(WM_CHAR));
-    EXPECT_EQ(keys[1].wParam, WPARAM('a'));
-    EXPECT_EQ(keys[2].msg, UINT(WM_KEYUP));
+    EXPECT_EQ(keys[0].message, UINT(WM_KEYDOWN));
+    EXPECT_EQ(keys[0].code, WPARAM('A'));
+    EXPECT_EQ(keys[1].message, UINT(WM_CHAR));
+    EXPECT_EQ(keys[1].code, WPARAM('a'));
+    EXPECT_EQ(keys[2].message, UINT(WM_KEYUP));
     bool tab = false;
-    for (const Message& m : keys)
-        tab = tab || (m.msg == WM_KEYDOWN && m.wParam == VK_TAB);
+    for (const seq::Msg& m : keys)
+        tab = tab || (m.message == WM_KEYDOWN && m.code == VK_TAB);
     EXPECT_TRUE(tab);
     // Shift was down for the Tab and is up once it was let go.
     EXPECT_LT(shiftAtTab, 0);
@@ -190,11 +182,11 @@ TEST_F(ScreenTest, TheLastRaisedWindowIsOnTopAndADisabledOneTakesNoInput) {
     EXPECT_EQ(Screen()->childAt(75, 75), WidgetOf(a));
 
     EnableWindow(a, FALSE);
-    TestWindows::Log().clear();
+    m_rec.Clear();
     QWidget* under = Screen()->childAt(20, 20);
     QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(Screen(), QPoint(20, 20)));
     Pump();
-    EXPECT_TRUE(MessagesOf(a, {WM_LBUTTONDOWN, WM_LBUTTONUP}).empty());
+    EXPECT_TRUE(m_rec.Only({WM_LBUTTONDOWN, WM_LBUTTONUP}, a).empty());
     // It keeps its look.
     EXPECT_EQ(WidgetOf(a)->grab().toImage().pixel(10, 10), Rgb(kLeft));
     // Children made while it is disabled are held back too.
@@ -205,14 +197,14 @@ TEST_F(ScreenTest, TheLastRaisedWindowIsOnTopAndADisabledOneTakesNoInput) {
     EXPECT_NE(under, WidgetOf(child));
     QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(Screen(), QPoint(10, 10)));
     Pump();
-    EXPECT_TRUE(MessagesOf(child, {WM_LBUTTONDOWN, WM_LBUTTONUP}).empty());
-    EXPECT_TRUE(MessagesOf(a, {WM_LBUTTONDOWN, WM_LBUTTONUP}).empty());
+    EXPECT_TRUE(m_rec.Only({WM_LBUTTONDOWN, WM_LBUTTONUP}, child).empty());
+    EXPECT_TRUE(m_rec.Only({WM_LBUTTONDOWN, WM_LBUTTONUP}, a).empty());
     DestroyWindow(child);
     EnableWindow(a, TRUE);
     under = Screen()->childAt(20, 20);
     QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(Screen(), QPoint(20, 20)));
     Pump();
-    EXPECT_EQ(MessagesOf(a, {WM_LBUTTONDOWN, WM_LBUTTONUP}).size(), 2u);
+    EXPECT_EQ(m_rec.Only({WM_LBUTTONDOWN, WM_LBUTTONUP}, a).size(), 2u);
 }
 
 TEST_F(ScreenTest, ClosingTheScreenIsDoneForADialogWithTheOkButtonElseCancel) {
@@ -227,13 +219,13 @@ TEST_F(ScreenTest, ClosingTheScreenIsDoneForADialogWithTheOkButtonElseCancel) {
         HWND top = CreateTop(WS_POPUP | WS_VISIBLE | c.style, 0, 0, 100, 100, c.exStyle);
         Pump();
         ASSERT_EQ(GetActiveWindow(), top);
-        TestWindows::Log().clear();
+        m_rec.Clear();
         Screen()->close();
         Pump();
         EXPECT_TRUE(Screen()->isVisible());
-        auto commands = MessagesOf(top, {WM_COMMAND});
+        auto commands = m_rec.Only({WM_COMMAND}, top);
         ASSERT_EQ(commands.size(), 1u) << c.id;
-        EXPECT_EQ(LOWORD(commands[0].wParam), c.id);
+        EXPECT_EQ(LOWORD(commands[0].code), c.id);
         DestroyWindow(top);
     }
 }
@@ -264,9 +256,9 @@ TEST_F(ScreenTest, AMessageBoxShowsItsCaptionTextAndIconOverItsOwnerAndAnswers) 
         SetFocus(owner);
         QTest::keyClick(box->button(QMessageBox::Ok), Qt::Key_X);
         QTimer::singleShot(20, [&, box] {
-            EXPECT_EQ(TestWindows::Count(WM_USER + 7, other), 1);
-            EXPECT_EQ(TestWindows::Count(WM_KEYDOWN), 0);
-            EXPECT_EQ(TestWindows::Count(WM_CHAR), 0);
+            EXPECT_EQ(m_rec.Count(WM_USER + 7, other), 1);
+            EXPECT_EQ(m_rec.Count(WM_KEYDOWN), 0);
+            EXPECT_EQ(m_rec.Count(WM_CHAR), 0);
             box->button(QMessageBox::Ok)->click();
             checked = true;
         });

@@ -39,7 +39,7 @@ TEST_F(GestureTest, AHoldIsReturnedOrSentWhereTheFlagsSay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Log().clear();
+        m_rec.Clear();
         ce::NullDriver::Instance().Reset();
         ce::NullDriver::Instance().SetPointerDown(true);
         SHRGINFO info{c.cbSize, m_child, POINT{3, 4}, c.flags};
@@ -49,8 +49,9 @@ TEST_F(GestureTest, AHoldIsReturnedOrSentWhereTheFlagsSay) {
             EXPECT_TRUE(Log().empty());
             continue;
         }
-        const std::vector<Entry> expected = {{WM_NOTIFY, GN_CONTEXTMENU, *c.notified}};
-        EXPECT_EQ(Log(), expected);
+        const unsigned how = c.notified == &m_parent ? sent | parent : sent;
+        const std::vector<seq::Msg> expected = {{WM_NOTIFY, how, *c.notified, GN_CONTEXTMENU}};
+        EXPECT_SEQUENCE(Log(), expected);
     }
     // The ring stands where the stylus is on the screen: client (3, 4) of a child at (5, 5) of a
     // window at (10, 20).

@@ -200,7 +200,7 @@ TEST_F(InputPanelTest, WithThePanelUpByHandAFocusChangeCommitsWhereTheSyllableWa
     EXPECT_EQ(ce::GetNullPeer(other)->Preedit(), u"도");
     EXPECT_TRUE(Log().empty());
     SetFocus(combo);
-    EXPECT_EQ(Log(), (std::vector<Entry>{{WM_CHAR, u'도', other}}));
+    EXPECT_SEQUENCE(Log(), (std::vector<seq::Msg>{{WM_CHAR, sent, other, u'도'}}));
     EXPECT_EQ(ce::GetNullPeer(other)->Preedit(), u"");
     Tap(u"ㄱ");
     EXPECT_EQ(Preedit(), u"ㄱ") << "the next syllable goes where the focus is";

@@ -37,10 +37,12 @@ INT_PTR CALLBACK PocketProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
         SetFocus(GetDlgItem(hwnd, 1000));
         return FALSE;
     }
-    if (msg == WM_COMMAND && HIWORD(wParam) == CBN_SETFOCUS)
+    if (msg == WM_COMMAND && HIWORD(wParam) == CBN_SETFOCUS) {
         SipShowIM(SIPF_ON);
-    if (msg == WM_COMMAND && HIWORD(wParam) == CBN_KILLFOCUS)
+    }
+    if (msg == WM_COMMAND && HIWORD(wParam) == CBN_KILLFOCUS) {
         SipShowIM(SIPF_OFF);
+    }
     if (msg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
         EndDialog(hwnd, LOWORD(wParam));
         return TRUE;
@@ -56,14 +58,18 @@ class ShellTest : public UserTest {
     }
     static std::vector<std::u16string> TextsOf(HWND hwnd) {
         std::vector<std::u16string> texts;
-        for (const auto& r : ce::PaintWindowForTest(hwnd))
-            if (r.op == ce::PaintOp::DrawText)
+        for (const auto& r : ce::PaintWindowForTest(hwnd)) {
+            if (r.op == ce::PaintOp::DrawText) {
                 texts.push_back(r.text);
+            }
+        }
         return texts;
     }
     static void Tap(HWND hwnd, POINT p) {
-        SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(WORD(p.x), WORD(p.y)));
-        SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(WORD(p.x), WORD(p.y)));
+        SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON,
+                     MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+        SendMessageW(hwnd, WM_LBUTTONUP, 0,
+                     MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
     }
 };
 
@@ -135,8 +141,9 @@ TEST_F(ShellTest, ABoxWithoutCaptionShowsItsOwnersCaptionWithoutOk) {
     EXPECT_EQ(shown, main);
     EXPECT_EQ(texts, std::vector<std::u16string>{u"포스비아"});
     int live = GdiGetLiveObjectCount();
-    for (HWND hwnd : ce::AllWindows())
+    for (HWND hwnd : ce::AllWindows()) {
         ce::PaintWindowForTest(hwnd);
+    }
     EXPECT_EQ(GdiGetLiveObjectCount(), live) << "painting keeps no GDI object";
     EXPECT_FALSE(sipWhileOpen) << "the combo box lost the focus to the box";
     EXPECT_TRUE(ce::SipIsUp()) << "and got it back";
@@ -164,9 +171,8 @@ TEST_F(ShellTest, InputPanelRisesAndFallsAboveTheMenuBar) {
     EXPECT_EQ(info.rcVisibleDesktop.bottom, 294);
     EXPECT_FALSE(IsWindowVisible(panel));
     EXPECT_EQ(WindowFromPoint({100, 250}), top);
-    std::vector<Entry> expected{{WM_SETTINGCHANGE, SPI_SETSIPINFO, top},
-                                {WM_SETTINGCHANGE, SPI_SETSIPINFO, top}};
-    EXPECT_EQ(Log(), expected);
+    EXPECT_SEQUENCE(Log(), {{WM_SETTINGCHANGE, sent, top, SPI_SETSIPINFO},
+                            {WM_SETTINGCHANGE, sent, top, SPI_SETSIPINFO}});
     SIPINFO small{};
     small.cbSize = 4;
     EXPECT_FALSE(SipGetInfo(&small));
@@ -215,8 +221,9 @@ TEST_F(ShellTest, SizedDialogFollowsThePanelFullScreenOneStays) {
     SHInitDialog(&a);
     SHInitDialog(&b);
     SipShowIM(SIPF_ON);
-    for (HWND hwnd : {sized, full})
+    for (HWND hwnd : {sized, full}) {
         SHHandleWMSettingChange(hwnd, SPI_SETSIPINFO, 0, nullptr);
+    }
     RECT r;
     GetWindowRect(sized, &r);
     EXPECT_EQ(r.bottom, 214);

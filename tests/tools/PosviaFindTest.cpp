@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "crt/TestFiles.h"
@@ -34,9 +41,13 @@ Result RunTool(const std::vector<std::string>& args, const std::string& tool = k
     test::TempDir scratch;
     std::string command = "cd " + Quote(cwd) + " && " + Quote(tool);
     for (const auto& a : args) {
-        command += " " + Quote(a);
+        command += ' ';
+        command += Quote(a);
     }
-    command += " >" + Quote(scratch.Path("out")) + " 2>" + Quote(scratch.Path("err"));
+    command += " >";
+    command += Quote(scratch.Path("out"));
+    command += " 2>";
+    command += Quote(scratch.Path("err"));
     int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, test::ReadBytes(scratch.Path("out")),
             test::ReadBytes(scratch.Path("err"))};
@@ -143,6 +154,67 @@ TEST(PosviaFind, BadUsageExits64AfterAUsageLine) {
     // After "--" a query may start with a dash.
     Result dash = RunTool({"--data", kFixture, "--", "-x"});
     EXPECT_EQ(dash.status, 1);
+}
+
+} // namespace
+
+namespace {
+
+struct ToolRun {
+    int status;
+    long maxRssKb;
+    double seconds;
+};
+
+// posvia-find on a data file, killed after 30 s; its exit code, peak memory and time.
+ToolRun FindIn(const std::string& data) {
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execl(kTool.c_str(), kTool.c_str(), "--data", data.c_str(), "역삼", nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    for (int waited = 0; wait4(pid, &status, WNOHANG, &usage) == 0; waited += 10) {
+        if (waited > 30000) {
+            kill(pid, SIGKILL);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()};
+}
+
+// A pipe, a device and files of one endless line: each ends at once or within seconds, in
+// memory that does not grow with the input (the 2 GB cases run from tools/fault-tests.sh).
+TEST(PosviaFind, SpecialFilesAndEndlessLinesEndInFlatMemory) {
+    test::TempDir dir;
+    const std::string fifo = dir.Path("fifo.csv");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string sparse = dir.Path("sparse.csv");
+    ASSERT_EQ(truncate(dir.Write("sparse.csv", "").c_str(), 256 << 20), 0);
+    std::string line;
+    while (line.size() < (32u << 20)) {
+        line += "135-001,서울,강남구,역삼동,";
+    }
+    const std::string endless = dir.Write("endless.csv", line);
+    struct Case {
+        std::string data;
+        int status;
+    };
+    const Case cases[] = {{fifo, 2}, {"/dev/zero", 2}, {sparse, 1}, {endless, 0}};
+    // What the process takes for a small file (a checking build takes more of its own).
+    const long baseKb = FindIn(dir.Write("small.csv", "135-001,서울,강남구,역삼동,\n")).maxRssKb;
+    for (const Case& c : cases) {
+        ToolRun run = FindIn(c.data);
+        EXPECT_EQ(run.status, c.status) << c.data;
+        EXPECT_LT(run.maxRssKb, baseKb + 48 * 1024) << c.data;
+        EXPECT_LT(run.seconds, 20.0) << c.data;
+    }
 }
 
 } // namespace

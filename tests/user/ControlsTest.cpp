@@ -23,10 +23,12 @@ class ControlsTest : public UserTest {
                                m_parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr,
                                nullptr);
     }
-    std::vector<Entry> Commands(std::initializer_list<std::pair<int, WORD>> list) {
-        std::vector<Entry> out;
-        for (auto [id, code] : list)
-            out.push_back({WM_COMMAND, MAKEWPARAM(WORD(id), code), m_parent});
+    std::vector<seq::Msg> Commands(std::initializer_list<std::pair<int, WORD>> list) {
+        std::vector<seq::Msg> out;
+        for (auto [id, code] : list) {
+            out.push_back(
+                {WM_COMMAND, sent | parent, m_parent, MAKEWPARAM(static_cast<WORD>(id), code)});
+        }
         return out;
     }
     HWND m_parent = nullptr;
@@ -41,8 +43,8 @@ TEST_F(ControlsTest, ButtonClicksWhenTheStylusComesUpInsideIt) {
     SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(6, 5));
     EXPECT_FALSE(ce::ButtonIsPushed(button));
     EXPECT_EQ(GetCapture(), nullptr);
-    EXPECT_EQ(Log(), Commands({{7, BN_CLICKED}}));
-    Log().clear();
+    EXPECT_SEQUENCE(Log(), Commands({{7, BN_CLICKED}}));
+    m_rec.Clear();
     // Sliding off before lifting the stylus cancels the click.
     SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     SendMessageW(button, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(150, 5));
@@ -50,8 +52,8 @@ TEST_F(ControlsTest, ButtonClicksWhenTheStylusComesUpInsideIt) {
     SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(150, 5));
     EXPECT_TRUE(Log().empty());
     SendMessageW(button, BM_CLICK, 0, 0);
-    EXPECT_EQ(Log(), Commands({{7, BN_CLICKED}}));
-    Log().clear();
+    EXPECT_SEQUENCE(Log(), Commands({{7, BN_CLICKED}}));
+    m_rec.Clear();
     EnableWindow(button, FALSE);
     SendMessageW(button, BM_CLICK, 0, 0);
     EXPECT_TRUE(Log().empty()) << "a disabled button does not click";
@@ -69,12 +71,14 @@ TEST_F(ControlsTest, GroupBoxAndStaticLetTheStylusThrough) {
 
 TEST_F(ControlsTest, StaticTextExpandsTabsAndWraps) {
     HWND label = Control(u"Static", SS_LEFT | WS_GROUP, -1, u"a\n\n\tb", 110, 40);
-    EXPECT_EQ(ce::StaticTextFormat(label), UINT(DT_EXPANDTABS | DT_WORDBREAK));
+    EXPECT_EQ(ce::StaticTextFormat(label), static_cast<UINT>(DT_EXPANDTABS | DT_WORDBREAK));
     // The text is laid out line by line; the tab stays for the surface to expand.
     std::vector<ce::PaintRecord> lines;
-    for (const auto& r : ce::PaintWindowForTest(label))
-        if (r.op == ce::PaintOp::DrawText)
+    for (const auto& r : ce::PaintWindowForTest(label)) {
+        if (r.op == ce::PaintOp::DrawText) {
             lines.push_back(r);
+        }
+    }
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].text, u"a");
     EXPECT_EQ(lines[2].text, u"\tb");
@@ -83,33 +87,43 @@ TEST_F(ControlsTest, StaticTextExpandsTabsAndWraps) {
     // Words wrap at the control's width (12-pixel system font: 6 per letter).
     HWND narrow = Control(u"Static", SS_LEFT, -1, u"aaaa bbbb", 40, 40);
     int drawn = 0;
-    for (const auto& r : ce::PaintWindowForTest(narrow))
+    for (const auto& r : ce::PaintWindowForTest(narrow)) {
         drawn += r.op == ce::PaintOp::DrawText;
+    }
     EXPECT_EQ(drawn, 2);
     HWND centred = Control(u"Static", SS_CENTER | SS_NOPREFIX, -1);
     EXPECT_EQ(ce::StaticTextFormat(centred),
-              UINT(DT_EXPANDTABS | DT_WORDBREAK | DT_CENTER | DT_NOPREFIX));
+              static_cast<UINT>(DT_EXPANDTABS | DT_WORDBREAK | DT_CENTER | DT_NOPREFIX));
 }
 
 TEST_F(ControlsTest, ComboListKeepsInsertionOrder) {
     HWND combo = Control(u"ComboBox", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 1000, u"", 108, 110);
     auto text = [&](int i) {
         WCHAR buffer[32] = {};
-        LRESULT n = SendMessageW(combo, CB_GETLBTEXT, WPARAM(i), LPARAM(buffer));
-        EXPECT_EQ(n, SendMessageW(combo, CB_GETLBTEXTLEN, WPARAM(i), 0));
+        LRESULT n = SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                                 reinterpret_cast<LPARAM>(buffer));
+        EXPECT_EQ(n, SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0));
         return n == CB_ERR ? std::u16string(u"<err>") : std::u16string(buffer);
     };
-    EXPECT_EQ(SendMessageW(combo, CB_ADDSTRING, 0, LPARAM(u"역삼")), 0);
-    EXPECT_EQ(SendMessageW(combo, CB_ADDSTRING, 0, LPARAM(u"abc")), 1) << "no CBS_SORT: appended";
-    EXPECT_EQ(SendMessageW(combo, CB_INSERTSTRING, 0, LPARAM(u"")), 0) << "0 prepends";
-    EXPECT_EQ(SendMessageW(combo, CB_INSERTSTRING, WPARAM(-1), LPARAM(u"last")), 3);
-    EXPECT_EQ(SendMessageW(combo, CB_INSERTSTRING, 9, LPARAM(u"x")), CB_ERR);
+    EXPECT_EQ(SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"역삼")), 0);
+    EXPECT_EQ(SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"abc")), 1)
+        << "no CBS_SORT: appended";
+    EXPECT_EQ(SendMessageW(combo, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(u"")), 0)
+        << "0 prepends";
+    EXPECT_EQ(SendMessageW(combo, CB_INSERTSTRING, static_cast<WPARAM>(-1),
+                           reinterpret_cast<LPARAM>(u"last")),
+              3);
+    EXPECT_EQ(SendMessageW(combo, CB_INSERTSTRING, 9, reinterpret_cast<LPARAM>(u"x")), CB_ERR);
     EXPECT_EQ(ce::ComboItems(combo), (std::vector<std::u16string>{u"", u"역삼", u"abc", u"last"}));
     EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 4);
     EXPECT_EQ(text(1), u"역삼");
     EXPECT_EQ(text(4), u"<err>");
-    EXPECT_EQ(SendMessageW(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(u"ABC")), 2);
-    EXPECT_EQ(SendMessageW(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(u"ab")), CB_ERR);
+    EXPECT_EQ(SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                           reinterpret_cast<LPARAM>(u"ABC")),
+              2);
+    EXPECT_EQ(SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                           reinterpret_cast<LPARAM>(u"ab")),
+              CB_ERR);
     EXPECT_EQ(SendMessageW(combo, CB_SETCURSEL, 2, 0), 2);
     WCHAR edit[16];
     GetWindowTextW(combo, edit, 16);
@@ -127,34 +141,38 @@ TEST_F(ControlsTest, ComboListKeepsInsertionOrder) {
     ASSERT_FALSE(peer->Changes().empty());
     EXPECT_EQ(peer->Changes()[0].what, ce::PeerChange::Content);
     EXPECT_EQ(peer->Changes()[0].wParam, ce::CBCONTENT_RESET);
-    EXPECT_EQ(SendMessageW(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(u"")), CB_ERR);
+    EXPECT_EQ(SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                           reinterpret_cast<LPARAM>(u"")),
+              CB_ERR);
 }
 
 TEST_F(ControlsTest, ComboFocusDropDownAndSelectionNotifications) {
     HWND combo = Control(u"ComboBox", CBS_DROPDOWN | WS_TABSTOP, 1000, u"", 108, 110);
     HWND other = Control(u"Button", BS_PUSHBUTTON | WS_TABSTOP, 1001);
-    SendMessageW(combo, CB_ADDSTRING, 0, LPARAM(u"a"));
-    SendMessageW(combo, CB_ADDSTRING, 0, LPARAM(u"b"));
+    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"a"));
+    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"b"));
     SetFocus(combo);
     SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
     EXPECT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
     ce::ComboUserSelect(combo, 1);
     EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
     SetFocus(other);
-    EXPECT_EQ(Log(), Commands({{1000, CBN_SETFOCUS},
-                               {1000, CBN_DROPDOWN},
-                               {1000, CBN_SELCHANGE},
-                               {1000, CBN_CLOSEUP},
-                               {1000, CBN_KILLFOCUS}}));
+    EXPECT_SEQUENCE(Log(), Commands({{1000, CBN_SETFOCUS},
+                                     {1000, CBN_DROPDOWN},
+                                     {1000, CBN_SELCHANGE},
+                                     {1000, CBN_CLOSEUP},
+                                     {1000, CBN_KILLFOCUS}}));
     WCHAR edit[8];
     GetWindowTextW(combo, edit, 8);
     EXPECT_EQ(std::u16string(edit), u"b");
     // With the list down, Enter belongs to the combo box, not to the dialog.
     SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
     MSG enter{combo, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
-    EXPECT_TRUE(SendMessageW(combo, WM_GETDLGCODE, VK_RETURN, LPARAM(&enter)) & DLGC_WANTALLKEYS);
+    EXPECT_TRUE(SendMessageW(combo, WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&enter)) &
+                DLGC_WANTALLKEYS);
     SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
-    EXPECT_FALSE(SendMessageW(combo, WM_GETDLGCODE, VK_RETURN, LPARAM(&enter)) & DLGC_WANTALLKEYS);
+    EXPECT_FALSE(SendMessageW(combo, WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&enter)) &
+                 DLGC_WANTALLKEYS);
 }
 
 // F4, Alt+Down and Alt+Up open and close the list; Escape closes it and stays with the box.
@@ -204,7 +222,7 @@ TEST_F(ControlsTest, ComboEditTakesNoMoreThanFitsItsWidth) {
     WCHAR text[16];
     GetWindowTextW(combo, text, 16);
     EXPECT_EQ(std::u16string(text), u"역삼") << "a refused text changes nothing";
-    EXPECT_EQ(Log(), Commands({{1000, CBN_EDITUPDATE}, {1000, CBN_EDITCHANGE}}));
+    EXPECT_SEQUENCE(Log(), Commands({{1000, CBN_EDITUPDATE}, {1000, CBN_EDITCHANGE}}));
     // Typed characters go through the same rule.
     SetWindowTextW(combo, u"012345678");
     SendMessageW(combo, WM_CHAR, '9', 0);

@@ -52,7 +52,7 @@ class DialogTest : public UserTest {
 };
 
 TEST_F(DialogTest, CreationSendsCreateToEachControlInTemplateOrderThenInitDialog) {
-    SubclassAll subclass;
+    SpyNewWindows();
     Watch({WM_NCCREATE, WM_CREATE, WM_INITDIALOG, WM_SETFOCUS, WM_COMMAND});
     HWND dialog = CreateDialogIndirectParamW(nullptr, &kMain, nullptr, MainProc, 0);
     ASSERT_TRUE(IsWindow(dialog));
@@ -60,22 +60,22 @@ TEST_F(DialogTest, CreationSendsCreateToEachControlInTemplateOrderThenInitDialog
     HWND label = GetWindow(search, GW_HWNDNEXT);
     HWND list = GetDlgItem(dialog, ID_LIST);
     HWND dong = GetDlgItem(dialog, ID_DONG);
-    std::vector<Entry> expected{
-        {WM_NCCREATE, 0, dialog},
-        {WM_CREATE, 0, dialog},
-        {WM_NCCREATE, 0, search},
-        {WM_CREATE, 0, search},
-        {WM_NCCREATE, 0, label},
-        {WM_CREATE, 0, label},
-        {WM_NCCREATE, 0, list},
-        {WM_CREATE, 0, list},
-        {WM_NCCREATE, 0, dong},
-        {WM_CREATE, 0, dong},
-        {WM_INITDIALOG, WPARAM(search), dialog},
-        {WM_SETFOCUS, 0, dong},
-        {WM_COMMAND, MAKEWPARAM(ID_DONG, CBN_SETFOCUS), dialog},
+    std::vector<seq::Msg> expected{
+        {WM_NCCREATE, sent, dialog, 0},
+        {WM_CREATE, sent, dialog, 0},
+        {WM_NCCREATE, sent, search, 0},
+        {WM_CREATE, sent, search, 0},
+        {WM_NCCREATE, sent, label, 0},
+        {WM_CREATE, sent, label, 0},
+        {WM_NCCREATE, sent, list, 0},
+        {WM_CREATE, sent, list, 0},
+        {WM_NCCREATE, sent, dong, 0},
+        {WM_CREATE, sent, dong, 0},
+        {WM_INITDIALOG, sent, dialog, reinterpret_cast<WPARAM>(search)},
+        {WM_SETFOCUS, sent, dong, 0},
+        {WM_COMMAND, sent | parent, dialog, MAKEWPARAM(ID_DONG, CBN_SETFOCUS)},
     };
-    EXPECT_EQ(Log(), expected);
+    EXPECT_SEQUENCE(Log(), expected);
     EXPECT_EQ(GetFocus(), dong) << "WM_INITDIALOG returned FALSE: the focus stays";
     EXPECT_EQ(GetWindow(dialog, GW_CHILD), search) << "template order is Z order";
     EXPECT_EQ(GetNextDlgTabItem(dialog, dong, FALSE), search);
@@ -83,8 +83,9 @@ TEST_F(DialogTest, CreationSendsCreateToEachControlInTemplateOrderThenInitDialog
     EXPECT_EQ(GetNextDlgTabItem(dialog, search, TRUE), dong);
     HFONT font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
     ASSERT_NE(font, nullptr);
-    for (HWND control : {search, label, list, dong})
+    for (HWND control : {search, label, list, dong}) {
         EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), font);
+    }
     WCHAR caption[8];
     GetWindowTextW(dialog, caption, 8);
     EXPECT_EQ(std::u16string(caption), u"포스비아");
@@ -149,7 +150,7 @@ TEST_F(DialogTest, DialogUnitsComeFromTheDialogFont) {
 }
 
 TEST_F(DialogTest, EnterClicksTheDefaultButtonEscapeCancelsAndTheLoopEndsWithTheResult) {
-    SubclassAll subclass;
+    SpyNewWindows();
     HWND dong = nullptr;
     HWND dialog = nullptr;
     Script script({
@@ -167,10 +168,11 @@ TEST_F(DialogTest, EnterClicksTheDefaultButtonEscapeCancelsAndTheLoopEndsWithThe
     INT_PTR result = DialogBoxIndirectParamW(nullptr, &kMain, nullptr, MainProc, 0);
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(script.Done(), 2u);
-    std::vector<Entry> expected{{WM_COMMAND, MAKEWPARAM(ID_SEARCH, BN_CLICKED), dialog},
-                                {WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), dialog},
-                                {WM_COMMAND, MAKEWPARAM(ID_DONG, CBN_KILLFOCUS), dialog}};
-    EXPECT_EQ(Log(), expected) << "the combo box loses the focus as the dialog goes";
+    std::vector<seq::Msg> expected{
+        {WM_COMMAND, sent | parent, dialog, MAKEWPARAM(ID_SEARCH, BN_CLICKED)},
+        {WM_COMMAND, sent, dialog, MAKEWPARAM(IDCANCEL, BN_CLICKED)},
+        {WM_COMMAND, sent | parent, dialog, MAKEWPARAM(ID_DONG, CBN_KILLFOCUS)}};
+    EXPECT_SEQUENCE(Log(), expected) << "the combo box loses the focus as the dialog goes";
     EXPECT_FALSE(IsWindow(dong)) << "the dialog is gone after its loop";
 }
 
@@ -180,7 +182,7 @@ TEST_F(DialogTest, DoneEndsTheModalLoopWithIdOk) {
 }
 
 TEST_F(DialogTest, TabMovesTheFocusThroughTheTabStopsAndTheComboReportsIt) {
-    SubclassAll subclass;
+    SpyNewWindows();
     HWND dialog = CreateDialogIndirectParamW(nullptr, &kMain, nullptr, MainProc, 0);
     HWND dong = GetDlgItem(dialog, ID_DONG);
     HWND search = GetDlgItem(dialog, ID_SEARCH);
@@ -193,15 +195,17 @@ TEST_F(DialogTest, TabMovesTheFocusThroughTheTabStopsAndTheComboReportsIt) {
     IsDialogMessageW(dialog, &back);
     ce::SetKeyDown(VK_SHIFT, false);
     EXPECT_EQ(GetFocus(), dong);
-    std::vector<Entry> expected{{WM_COMMAND, MAKEWPARAM(ID_DONG, CBN_KILLFOCUS), dialog},
-                                {WM_COMMAND, MAKEWPARAM(ID_DONG, CBN_SETFOCUS), dialog}};
-    EXPECT_EQ(Log(), expected);
+    std::vector<seq::Msg> expected{
+        {WM_COMMAND, sent | parent, dialog, MAKEWPARAM(ID_DONG, CBN_KILLFOCUS)},
+        {WM_COMMAND, sent | parent, dialog, MAKEWPARAM(ID_DONG, CBN_SETFOCUS)}};
+    EXPECT_SEQUENCE(Log(), expected);
     // Enter while a push button has the focus clicks that button.
-    Log().clear();
+    m_rec.Clear();
     SetFocus(search);
     MSG enter{search, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
     IsDialogMessageW(dialog, &enter);
-    EXPECT_EQ(Log().back(), (Entry{WM_COMMAND, MAKEWPARAM(ID_SEARCH, BN_CLICKED), dialog}));
+    EXPECT_TRUE(seq::Matches(
+        {Log().back()}, {{WM_COMMAND, sent | parent, dialog, MAKEWPARAM(ID_SEARCH, BN_CLICKED)}}));
     MSG other{GetDesktopWindow(), WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
     EXPECT_FALSE(IsDialogMessageW(dialog, &other)) << "not a message of this dialog";
     DestroyWindow(dialog);
@@ -209,12 +213,15 @@ TEST_F(DialogTest, TabMovesTheFocusThroughTheTabStopsAndTheComboReportsIt) {
 
 TEST_F(DialogTest, DefaultIdFollowsTheDefaultPushButtonAndDmSetDefId) {
     HWND dialog = CreateDialogIndirectParamW(nullptr, &kMain, nullptr, MainProc, 0);
-    EXPECT_EQ(SendMessageW(dialog, DM_GETDEFID, 0, 0), LRESULT(MAKELONG(ID_SEARCH, DC_HASDEFID)));
+    EXPECT_EQ(SendMessageW(dialog, DM_GETDEFID, 0, 0),
+              static_cast<LRESULT>(MAKELONG(ID_SEARCH, DC_HASDEFID)));
     HWND search = GetDlgItem(dialog, ID_SEARCH);
     EXPECT_EQ(SendMessageW(search, WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_DEFPUSHBUTTON);
     SendMessageW(dialog, DM_SETDEFID, IDOK, 0);
-    EXPECT_EQ(SendMessageW(dialog, DM_GETDEFID, 0, 0), LRESULT(MAKELONG(IDOK, DC_HASDEFID)));
-    EXPECT_EQ(GetWindowLongPtrW(search, GWL_STYLE) & BS_TYPEMASK, LONG_PTR(BS_PUSHBUTTON));
+    EXPECT_EQ(SendMessageW(dialog, DM_GETDEFID, 0, 0),
+              static_cast<LRESULT>(MAKELONG(IDOK, DC_HASDEFID)));
+    EXPECT_EQ(GetWindowLongPtrW(search, GWL_STYLE) & BS_TYPEMASK,
+              static_cast<LONG_PTR>(BS_PUSHBUTTON));
     DestroyWindow(dialog);
 }
 

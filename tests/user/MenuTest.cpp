@@ -43,9 +43,8 @@ TEST_F(MenuTest, TheDriverShowsTheItemsAtTheScreenPointAndTheChoiceComesBack) {
     MSG msg;
     ASSERT_TRUE(PeekMessageW(&msg, owner, WM_COMMAND, WM_COMMAND, PM_REMOVE));
     EXPECT_EQ(msg.wParam, 11u);
-    const std::vector<Entry> expected = {{WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), owner},
-                                         {WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), owner}};
-    EXPECT_EQ(Log(), expected);
+    const seq::Msg init{WM_INITMENUPOPUP, sent, owner, reinterpret_cast<WPARAM>(menu)};
+    EXPECT_SEQUENCE(Log(), (std::vector<seq::Msg>{init, init}));
     EXPECT_TRUE(DestroyMenu(menu));
 }
 

@@ -59,8 +59,9 @@ TEST_F(WindowCoreTest, CreationRunsHookThenNcCreateThenCreateThenPeer) {
 }
 
 LRESULT CALLBACK RefuseCreateProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_CREATE)
+    if (msg == WM_CREATE) {
         return -1;
+    }
     return usertest::RecordingProc(hwnd, msg, wParam, lParam);
 }
 
@@ -76,8 +77,8 @@ TEST_F(WindowCoreTest, RefusedCreateDestroysTheWindow) {
               nullptr);
     EXPECT_EQ(ce::AllWindows().size(), before);
     ASSERT_EQ(Log().size(), 2u);
-    EXPECT_EQ(Log()[0].msg, UINT(WM_DESTROY));
-    EXPECT_EQ(Log()[1].msg, UINT(WM_NCDESTROY));
+    EXPECT_EQ(Log()[0].message, static_cast<UINT>(WM_DESTROY));
+    EXPECT_EQ(Log()[1].message, static_cast<UINT>(WM_NCDESTROY));
     UnregisterClassW(u"RefuseCreate", nullptr);
 }
 
@@ -94,15 +95,16 @@ TEST_F(WindowCoreTest, DestroyGoesParentFirstThenChildrenAndTakesOwnedWindows) {
     ASSERT_EQ(GetFocus(), a1);
     Watch({WM_DESTROY, WM_NCDESTROY, WM_KILLFOCUS});
     EXPECT_TRUE(DestroyWindow(top));
-    std::vector<Entry> expected{
-        {WM_DESTROY, 0, owned}, {WM_NCDESTROY, 0, owned}, {WM_KILLFOCUS, 0, a1},
-        {WM_DESTROY, 0, top},   {WM_DESTROY, 0, a},       {WM_DESTROY, 0, a1},
-        {WM_DESTROY, 0, b},     {WM_NCDESTROY, 0, a1},    {WM_NCDESTROY, 0, a},
-        {WM_NCDESTROY, 0, b},   {WM_NCDESTROY, 0, top},
+    std::vector<seq::Msg> expected{
+        {WM_DESTROY, sent, owned, 0}, {WM_NCDESTROY, sent, owned, 0}, {WM_KILLFOCUS, sent, a1, 0},
+        {WM_DESTROY, sent, top, 0},   {WM_DESTROY, sent, a, 0},       {WM_DESTROY, sent, a1, 0},
+        {WM_DESTROY, sent, b, 0},     {WM_NCDESTROY, sent, a1, 0},    {WM_NCDESTROY, sent, a, 0},
+        {WM_NCDESTROY, sent, b, 0},   {WM_NCDESTROY, sent, top, 0},
     };
-    EXPECT_EQ(Log(), expected);
-    for (HWND h : {top, a, a1, b, owned})
+    EXPECT_SEQUENCE(Log(), expected);
+    for (HWND h : {top, a, a1, b, owned}) {
         EXPECT_FALSE(IsWindow(h));
+    }
     EXPECT_EQ(GetFocus(), nullptr);
     EXPECT_EQ(GetActiveWindow(), nullptr);
     EXPECT_FALSE(DestroyWindow(top)) << "a handle is dead once destroyed";
@@ -145,11 +147,13 @@ TEST_F(WindowCoreTest, HandlesAreNeverReusedEvenWhileAWindowDiesInItsOwnMessage)
     for (int i = 0; i < 3000; ++i) {
         HWND h = MakeWindow(WS_POPUP, 0, 0, 1, 1);
         ASSERT_TRUE(seen.insert(h).second) << "handle " << h << " came back";
-        if (i % 3 != 0)
+        if (i % 3 != 0) {
             DestroyWindow(h);
+        }
     }
-    for (HWND h : seen)
+    for (HWND h : seen) {
         DestroyWindow(h);
+    }
     UnregisterClassW(u"SelfDestroy", nullptr);
 }
 
@@ -158,8 +162,9 @@ std::vector<UINT> g_subclassSaw;
 
 LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     g_subclassSaw.push_back(msg);
-    if (msg == WM_GETTEXTLENGTH)
+    if (msg == WM_GETTEXTLENGTH) {
         return 99;
+    }
     return CallWindowProcW(g_oldProc, hwnd, msg, wParam, lParam);
 }
 
@@ -174,7 +179,7 @@ TEST_F(WindowCoreTest, SubclassingReplacesTheProcedureAndCallWindowProcReachesTh
     SetWindowTextW(hwnd, u"xyz1");
     EXPECT_EQ(g_subclassSaw, (std::vector<UINT>{WM_GETTEXTLENGTH, WM_SETTEXT}));
     // The old procedure saw only what the subclass passed on.
-    EXPECT_EQ(Log(), (std::vector<Entry>{{WM_SETTEXT, 0, hwnd}}));
+    EXPECT_SEQUENCE(Log(), {{WM_SETTEXT, sent, hwnd, 0}});
     SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_oldProc));
     EXPECT_EQ(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0), 4);
 }
@@ -192,10 +197,10 @@ TEST_F(WindowCoreTest, WindowLongsAndStyleChangesReachThePeer) {
     auto* peer = ce::GetNullPeer(child);
     ASSERT_NE(peer, nullptr);
     peer->StartRecording();
-    SetWindowLongPtrW(child, GWL_STYLE, LONG_PTR(WS_CHILD | WS_BORDER));
+    SetWindowLongPtrW(child, GWL_STYLE, static_cast<LONG_PTR>(WS_CHILD | WS_BORDER));
     ASSERT_EQ(peer->Changes().size(), 1u);
     EXPECT_EQ(peer->Changes()[0].what, ce::PeerChange::Style);
-    EXPECT_EQ(GetWindowLongPtrW(child, GWL_STYLE), LONG_PTR(WS_CHILD | WS_BORDER));
+    EXPECT_EQ(GetWindowLongPtrW(child, GWL_STYLE), static_cast<LONG_PTR>(WS_CHILD | WS_BORDER));
     EXPECT_EQ(GetWindowLongPtrW(child, 12345), 0);
 }
 
@@ -204,22 +209,24 @@ TEST_F(WindowCoreTest, PostedMessagesComeInOrderAndQuitComesLast) {
     HWND b = MakeWindow(WS_POPUP, 0, 0, 10, 10);
     Watch({WM_USER + 1, WM_USER + 2, WM_USER + 3});
     int wakes = ce::NullDriver::Instance().WakeCount();
-    EXPECT_TRUE(PostMessageW(a, WM_USER + 1, 1, 0));
+    EXPECT_TRUE(m_rec.Post(a, WM_USER + 1, 1, 0));
     PostQuitMessage(5);
-    EXPECT_TRUE(PostMessageW(b, WM_USER + 2, 2, 0));
-    EXPECT_TRUE(PostMessageW(a, WM_USER + 3, 3, 0));
+    EXPECT_TRUE(m_rec.Post(b, WM_USER + 2, 2, 0));
+    EXPECT_TRUE(m_rec.Post(a, WM_USER + 3, 3, 0));
     EXPECT_FALSE(PostMessageW(reinterpret_cast<HWND>(0x7777), WM_USER, 0, 0));
     EXPECT_GT(ce::NullDriver::Instance().WakeCount(), wakes);
     MSG msg;
     // A filter on the window leaves the others queued.
     ASSERT_TRUE(PeekMessageW(&msg, b, 0, 0, PM_NOREMOVE));
     EXPECT_EQ(msg.message, WM_USER + 2);
-    while (GetMessageW(&msg, nullptr, 0, 0))
+    while (GetMessageW(&msg, nullptr, 0, 0)) {
         DispatchMessageW(&msg);
+    }
     EXPECT_EQ(msg.message, WM_QUIT);
     EXPECT_EQ(msg.wParam, 5u);
-    std::vector<Entry> expected{{WM_USER + 1, 1, a}, {WM_USER + 2, 2, b}, {WM_USER + 3, 3, a}};
-    EXPECT_EQ(Log(), expected);
+    std::vector<seq::Msg> expected{
+        {WM_USER + 1, posted, a, 1}, {WM_USER + 2, posted, b, 2}, {WM_USER + 3, posted, a, 3}};
+    EXPECT_SEQUENCE(Log(), expected);
     // Messages for a destroyed window are dropped with it.
     PostMessageW(a, WM_USER + 1, 9, 0);
     DestroyWindow(a);
@@ -237,12 +244,12 @@ TEST_F(WindowCoreTest, FocusMovesWithKillFocusThenSetFocusNamingTheOtherWindow) 
     Watch({WM_SETFOCUS, WM_KILLFOCUS});
     SetFocus(a);
     EXPECT_EQ(SetFocus(b), a);
-    std::vector<Entry> expected{{WM_KILLFOCUS, WPARAM(a), top},
-                                {WM_SETFOCUS, WPARAM(top), a},
-                                {WM_KILLFOCUS, WPARAM(b), a},
-                                {WM_SETFOCUS, WPARAM(a), b}};
-    EXPECT_EQ(Log(), expected);
-    Log().clear();
+    std::vector<seq::Msg> expected{{WM_KILLFOCUS, sent, top, reinterpret_cast<WPARAM>(a)},
+                                   {WM_SETFOCUS, sent, a, reinterpret_cast<WPARAM>(top)},
+                                   {WM_KILLFOCUS, sent, a, reinterpret_cast<WPARAM>(b)},
+                                   {WM_SETFOCUS, sent, b, reinterpret_cast<WPARAM>(a)}};
+    EXPECT_SEQUENCE(Log(), expected);
+    m_rec.Clear();
     EXPECT_EQ(SetFocus(b), b);
     EXPECT_TRUE(Log().empty()) << "focusing the focus window sends nothing";
     EnableWindow(a, FALSE);
@@ -264,12 +271,12 @@ TEST_F(WindowCoreTest, ActivationSendsWmActivateToBothWindows) {
     HWND second = MakeWindow(WS_POPUP, 0, 0, 50, 50, first);
     Watch({WM_ACTIVATE});
     ShowWindow(second, SW_SHOW);
-    std::vector<Entry> expected{{WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), first},
-                                {WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), second}};
-    EXPECT_EQ(Log(), expected);
+    std::vector<seq::Msg> expected{{WM_ACTIVATE, sent, first, MAKEWPARAM(WA_INACTIVE, 0)},
+                                   {WM_ACTIVATE, sent, second, MAKEWPARAM(WA_ACTIVE, 0)}};
+    EXPECT_SEQUENCE(Log(), expected);
     EXPECT_EQ(GetActiveWindow(), second);
     EXPECT_EQ(GetWindow(first, GW_HWNDFIRST), second) << "activation raises the window";
-    Log().clear();
+    m_rec.Clear();
     DestroyWindow(second);
     EXPECT_EQ(GetActiveWindow(), first) << "the owner takes over from a destroyed window";
 }
@@ -306,9 +313,10 @@ TEST_F(WindowCoreTest, GeometryInScreenAndClientCoordinates) {
 
     Watch({WM_MOVE, WM_SIZE});
     MoveWindow(framed, 12, 50, 90, 60, TRUE);
-    std::vector<Entry> expected{{WM_MOVE, 0, framed}, {WM_SIZE, SIZE_RESTORED, framed}};
-    EXPECT_EQ(Log(), expected);
-    Log().clear();
+    std::vector<seq::Msg> expected{{WM_MOVE, sent, framed, 0},
+                                   {WM_SIZE, sent, framed, SIZE_RESTORED}};
+    EXPECT_SEQUENCE(Log(), expected);
+    m_rec.Clear();
     SetWindowPos(framed, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
     EXPECT_TRUE(Log().empty()) << "nothing changed, nothing sent";
 }
@@ -353,11 +361,11 @@ TEST_F(WindowCoreTest, DefWindowProcKeepsTextFontAndIconsAndCloseDestroys) {
     EXPECT_EQ(std::u16string(small), u"hel");
     EXPECT_EQ(GetWindowTextLengthW(hwnd), 5);
     HFONT font = reinterpret_cast<HFONT>(0x4321);
-    SendMessageW(hwnd, WM_SETFONT, WPARAM(font), FALSE);
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)), font);
     HICON icon = reinterpret_cast<HICON>(0x99);
-    EXPECT_EQ(SendMessageW(hwnd, WM_SETICON, ICON_BIG, LPARAM(icon)), 0);
-    EXPECT_EQ(SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0), LRESULT(icon));
+    EXPECT_EQ(SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon)), 0);
+    EXPECT_EQ(SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(icon));
     EXPECT_EQ(SendMessageW(hwnd, WM_GETICON, ICON_SMALL, 0), 0);
     SendMessageW(hwnd, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(hwnd));

@@ -24,9 +24,11 @@ using apptest::FindAboutBox;
 using apptest::TextOf;
 
 HWND ChildWithText(HWND parent, const std::u16string& prefix) {
-    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        if (TextOf(child).starts_with(prefix))
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (TextOf(child).starts_with(prefix)) {
             return child;
+        }
+    }
     return NULL;
 }
 
@@ -55,8 +57,9 @@ class AboutBoxQtTest : public ::testing::Test {
         ASSERT_NE(ce::QtDriver::Instance(), nullptr);
     }
     void TearDown() override {
-        if (app)
+        if (app) {
             app->m_pMainWnd = NULL;
+        }
     }
 
     CWinApp* app = nullptr;
@@ -84,8 +87,9 @@ TEST_F(AboutBoxQtTest, OpensCentredOverTheMainDialogAndClosesWithItsButton) {
         QWidget* textWidget = text ? ce::QtDriver::WidgetOf(text) : nullptr;
         QWidget* closeButton = button ? ce::QtDriver::WidgetOf(button) : nullptr;
         if (!boxWidget || !mainWidget || !textWidget || !closeButton || !boxWidget->isVisible()) {
-            if (++tries < 200)
+            if (++tries < 200) {
                 QTimer::singleShot(10, inspect);
+            }
             return;
         }
         seen.found = true;
@@ -114,8 +118,9 @@ TEST_F(AboutBoxQtTest, OpensCentredOverTheMainDialogAndClosesWithItsButton) {
     QTimer watchdog;
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        if (HWND box = FindAboutBox(main.m_hWnd))
+        if (HWND box = FindAboutBox(main.m_hWnd)) {
             ::EndDialog(box, 99);
+        }
         main.EndDialog(IDABORT);
     });
     watchdog.start(20000);
@@ -148,27 +153,33 @@ TEST_F(AboutBoxQtTest, OpensCentredOverTheMainDialogAndClosesWithItsButton) {
     ASSERT_GT(advance, 4);
     ASSERT_LE(lineHeight, image.height());
     int first = -1;
-    for (int x = 0; x < image.width() && first < 0; ++x)
-        for (int y = 0; y < lineHeight; ++y)
+    for (int x = 0; x < image.width() && first < 0; ++x) {
+        for (int y = 0; y < lineHeight; ++y) {
             if (image.pixel(x, y) != background) {
                 first = x;
                 break;
             }
+        }
+    }
     ASSERT_GE(first, 0) << "no text drawn";
     ASSERT_LE(first + 4 * advance, image.width());
     std::vector<QImage> cells;
     for (int i = 0; i < 4; ++i) {
         QImage cell = image.copy(first + i * advance, 0, advance, lineHeight);
         int ink = 0;
-        for (int y = 0; y < cell.height(); ++y)
-            for (int x = 0; x < cell.width(); ++x)
+        for (int y = 0; y < cell.height(); ++y) {
+            for (int x = 0; x < cell.width(); ++x) {
                 ink += cell.pixel(x, y) != background;
+            }
+        }
         EXPECT_GT(ink, advance) << "syllable " << i << " is blank";
         cells.push_back(cell);
     }
-    for (int i = 0; i < 4; ++i)
-        for (int j = i + 1; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) {
+        for (int j = i + 1; j < 4; ++j) {
             EXPECT_TRUE(cells[i] != cells[j]) << "syllables " << i << " and " << j << " look alike";
+        }
+    }
 }
 
 } // namespace

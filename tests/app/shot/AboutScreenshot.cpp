@@ -25,10 +25,12 @@ namespace {
 
 HWND FindAboutBox(HWND owner) {
     for (HWND hwnd : ce::AllWindows()) {
-        if (hwnd == owner || (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD))
+        if (hwnd == owner || (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD)) {
             continue;
-        if (GetDlgItem(hwnd, IDOK) && !GetDlgItem(hwnd, IDC_RESULTS))
+        }
+        if (GetDlgItem(hwnd, IDOK) && !GetDlgItem(hwnd, IDC_RESULTS)) {
             return hwnd;
+        }
     }
     return NULL;
 }
@@ -65,8 +67,9 @@ int main(int argc, char** argv) {
     ce::QtDriver driver;
     ce::SetDriver(&driver);
     CWinApp* app = AfxGetApp();
-    if (!app || !AfxWinInit(app, argc, argv))
+    if (!app || !AfxWinInit(app, argc, argv)) {
         return 1;
+    }
 
     CSearchDlg dlg;
     app->m_pMainWnd = &dlg;
@@ -84,10 +87,12 @@ int main(int argc, char** argv) {
         QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(),
                                                                     frame.width(), frame.height());
         status = shot.save(output) ? 0 : 1;
-        if (box)
+        if (box) {
             SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+        }
+        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             popup->close();
+        }
     };
     QTimer::singleShot(300, [&] {
         std::u16string text = QString::fromUtf8(dong).toStdU16String();
@@ -136,7 +141,7 @@ int main(int argc, char** argv) {
             }
             QTimer::singleShot(700, shoot);
             HWND list = GetDlgItem(dlg.m_hWnd, IDC_RESULTS);
-            NMHDR hdr{list, UINT_PTR(IDC_RESULTS), NM_DBLCLK};
+            NMHDR hdr{list, static_cast<UINT_PTR>(IDC_RESULTS), NM_DBLCLK};
             SendMessageW(dlg.m_hWnd, WM_NOTIFY, IDC_RESULTS, reinterpret_cast<LPARAM>(&hdr));
             dlg.EndDialog(IDCANCEL);
         });

@@ -13,8 +13,9 @@ int main(int argc, char** argv) {
     }
     HICON icon = LoadIconW(GetModuleHandleW(NULL), MAKEINTRESOURCE(IDR_MAINFRAME));
     const ce::IconImage* image = ce::GetIconImage(icon, 32);
-    if (!image)
+    if (!image) {
         return 1;
+    }
     QImage out(image->width, image->height, QImage::Format_ARGB32);
     for (int y = 0; y < image->height; y++) {
         for (int x = 0; x < image->width; x++) {

@@ -60,7 +60,7 @@ class ListImage : public ListFixture {
     }
     RECT Rect(int item, int code) {
         RECT r{};
-        EXPECT_TRUE(m_list.GetItemRect(item, &r, UINT(code)));
+        EXPECT_TRUE(m_list.GetItemRect(item, &r, static_cast<UINT>(code)));
         return r;
     }
     RECT Cell(int item, int column) {

@@ -1,0 +1,118 @@
+// The history's save and load as the dialog runs them: up to ten entries written with
+// fputws, each with its newline, and read back with fgetws into an 81-character buffer, cut
+// at the newline, empty lines skipped. What comes back is what the entries were, piece by
+// piece; any file at all loads without fault.
+#include <cstring>
+#include <vector>
+
+#include "crt/WCrt.h"
+#include "fuzz/FuzzSupport.h"
+
+namespace {
+
+constexpr int kLineChars = 81;
+
+std::vector<std::u16string> Load(const char16_t* path) {
+    std::vector<std::u16string> entries;
+    FILE* fp = _wfopen(path, u"r");
+    if (!fp) {
+        return entries;
+    }
+    char16_t line[kLineChars];
+    while (!feof(fp)) {
+        std::memset(line, 0, sizeof line);
+        if (!fgetws(line, kLineChars, fp)) {
+            break;
+        }
+        if (char16_t* lf = const_cast<char16_t*>(wcschr(line, u'\n'))) {
+            *lf = 0;
+        }
+        if (line[0]) {
+            entries.emplace_back(line);
+        }
+    }
+    fclose(fp);
+    return entries;
+}
+
+// The entries a save of these gives back: each as UTF-8 keeps it (an unpaired surrogate is
+// U+FFFD), CR LF read as LF, split at line ends and into pieces of 80 units.
+std::vector<std::u16string> Expected(const std::vector<std::u16string>& saved) {
+    std::u16string text;
+    for (std::u16string entry : saved) {
+        for (std::size_t i = 0; i < entry.size(); ++i) {
+            bool high = entry[i] >= 0xD800 && entry[i] <= 0xDBFF;
+            bool pair =
+                high && i + 1 < entry.size() && entry[i + 1] >= 0xDC00 && entry[i + 1] <= 0xDFFF;
+            if (pair) {
+                ++i;
+            } else if (entry[i] >= 0xD800 && entry[i] <= 0xDFFF) {
+                entry[i] = 0xFFFD;
+            }
+        }
+        text += entry + u"\n";
+    }
+    std::u16string lf;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')) {
+            lf.push_back(text[i]);
+        }
+    }
+    std::vector<std::u16string> entries;
+    for (std::size_t at = 0; at < lf.size();) {
+        std::size_t end = std::min(lf.size(), at + kLineChars - 1);
+        std::size_t nl = lf.find(u'\n', at);
+        if (nl != std::u16string::npos && nl < end) {
+            end = nl + 1;
+        }
+        std::u16string piece = lf.substr(at, end - at);
+        if (!piece.empty() && piece.back() == u'\n') {
+            piece.pop_back();
+        }
+        if (!piece.empty()) {
+            entries.push_back(piece);
+        }
+        at = end;
+    }
+    return entries;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static fuzz::ScratchFile file;
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    for (const std::u16string& entry : Load(file.Write(bytes))) {
+        if (entry.empty() || entry.size() > kLineChars - 1) {
+            std::abort();
+        }
+    }
+
+    // Entries from the input as units, split at 0xFFFF; NULs end an entry as CString does.
+    std::vector<std::u16string> entries(1);
+    for (std::size_t i = 0; i + 1 < size; i += 2) {
+        char16_t unit = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
+        if (unit == 0xFFFF) {
+            entries.emplace_back();
+        } else {
+            entries.back().push_back(unit);
+        }
+    }
+    std::vector<std::u16string> saved;
+    FILE* fp = _wfopen(file.CePath(), u"w");
+    if (!fp) {
+        std::abort();
+    }
+    for (std::size_t i = 0; i < entries.size() && i < 10; ++i) {
+        std::u16string entry = entries[i].substr(0, entries[i].find(u'\0')) + u"\n";
+        fputws(entry.c_str(), fp);
+        saved.push_back(entry.substr(0, entry.size() - 1));
+    }
+    if (fclose(fp) != 0) {
+        std::abort();
+    }
+    if (Load(file.CePath()) != Expected(saved)) {
+        std::abort();
+    }
+    return 0;
+}

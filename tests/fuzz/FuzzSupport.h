@@ -1,0 +1,86 @@
+// What the fuzz targets share: a scratch file per process and a UTF-8 decoder written from
+// the standard's table, independent of the one under test.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+#include "kernel/CePath.h"
+
+namespace fuzz {
+
+// One file, rewritten by name for every input (a save may have replaced it) and removed at
+// exit.
+class ScratchFile {
+  public:
+    ScratchFile() {
+        // In memory when the machine has a tmpfs for it: saves sync their files.
+        std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm/posvia-fuzz-XXXXXX"
+                                                            : "/tmp/posvia-fuzz-XXXXXX";
+        close(mkstemp(pattern.data()));
+        m_path = pattern;
+        m_cePath = ce::NativeToCePath(m_path);
+    }
+    ~ScratchFile() { unlink(m_path.c_str()); }
+    const char16_t* Write(std::string_view bytes) {
+        int fd = open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+            std::abort();
+        }
+        close(fd);
+        return m_cePath.c_str();
+    }
+    const char16_t* CePath() const { return m_cePath.c_str(); }
+
+  private:
+    std::string m_path;
+    std::u16string m_cePath;
+};
+
+// UTF-8 to UTF-16, one U+FFFD for each maximal ill-formed subpart.
+inline std::u16string ReferenceUtf8(std::string_view in, bool* valid = nullptr) {
+    std::u16string out;
+    bool ok = true;
+    std::size_t i = 0;
+    while (i < in.size()) {
+        unsigned b = static_cast<unsigned char>(in[i]);
+        int length = b < 0x80 ? 1 : b < 0xC2 ? 0 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : b < 0xF5 ? 4 : 0;
+        unsigned lo = b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80;
+        unsigned hi = b == 0xED ? 0x9F : b == 0xF4 ? 0x8F : 0xBF;
+        if (length == 0) {
+            out.push_back(0xFFFD);
+            ok = false;
+            ++i;
+            continue;
+        }
+        std::uint32_t cp = length == 1 ? b : b & (0x7F >> length);
+        int k = 1;
+        for (; k < length && i + k < in.size(); ++k) {
+            unsigned c = static_cast<unsigned char>(in[i + k]);
+            if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) {
+                break;
+            }
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        i += static_cast<std::size_t>(k);
+        if (k < length) {
+            out.push_back(0xFFFD);
+            ok = false;
+        } else if (cp >= 0x10000) {
+            out.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+    }
+    if (valid) {
+        *valid = ok;
+    }
+    return out;
+}
+
+} // namespace fuzz
