@@ -85,7 +85,8 @@ class ActionSequenceTest : public ProgramFolderTest {
     static WPARAM W(HWND hwnd) { return reinterpret_cast<WPARAM>(hwnd); }
 
     // The list's paint: the empty-list check, the background, then each row through DrawItem,
-    // which reads the row, its rectangles and the second column's format.
+    // which reads the row, its rectangles (the second column's too, for where the highlight
+    // starts) and the second column's format.
     std::vector<seq::Msg> ListPaint(int rows) const {
         std::vector<seq::Msg> paint = {
             {WM_PAINT, sent, m_list, 0},
@@ -103,6 +104,7 @@ class ActionSequenceTest : public ProgramFolderTest {
                              {LVM_GETITEMRECT, sent, m_list, r},
                              {LVM_GETITEMRECT, sent, m_list, r},
                              {LVM_GETITEMTEXTW, sent, m_list, r},
+                             {LVM_GETSUBITEMRECT, sent, m_list, r},
                              {LVM_GETIMAGELIST, sent, m_list, LVSIL_STATE},
                              {LVM_GETIMAGELIST, sent, m_list, LVSIL_SMALL},
                              {LVM_GETCOLUMNW, sent, m_list, 1},

@@ -94,14 +94,14 @@ TEST_F(ListViewHScrollTest, EachWayOfScrollingMovesRowsAndHeaderTogether) {
         ClearRecords();
         SendMessageW(m_list, c.msg, c.wParam, c.lParam);
         Paint(m_list);
-        std::vector<Event> expected;
+        std::vector<seq::Msg> expected;
         if (c.note != 0) {
-            expected.push_back({m_parent, WM_NOTIFY, c.note, m_list});
+            expected.push_back({WM_NOTIFY, sent | parent, m_parent, c.note, m_list});
         }
         for (int i = 0; i < 3; ++i) {
-            expected.push_back({m_parent, WM_DRAWITEM, 0, m_list, i, 0});
+            expected.push_back({WM_DRAWITEM, sent | parent, m_parent, kListId, m_list, i, 0});
         }
-        EXPECT_EQ(Events(), expected);
+        EXPECT_SEQUENCE(Events(), expected);
         ASSERT_EQ(Rec().draws.size(), 3u);
         for (int i = 0; i < 3; ++i) {
             const int top = kHeaderHeight + i * kRowHeight;

@@ -180,7 +180,7 @@ TEST_F(ControlsTest, ComboKeysToggleTheList) {
     HWND combo = Control(u"ComboBox", CBS_DROPDOWN | WS_TABSTOP, 1000, u"", 108, 110);
     SendMessageW(combo, CB_ADDSTRING, 0, LPARAM(u"a"));
     SetFocus(combo);
-    Log().clear();
+    m_rec.Clear();
     struct Case {
         UINT msg;
         WPARAM key;
@@ -196,12 +196,12 @@ TEST_F(ControlsTest, ComboKeysToggleTheList) {
         EXPECT_EQ(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0, c.dropped)
             << static_cast<int>(&c - cases);
     }
-    EXPECT_EQ(Log(), Commands({{1000, CBN_DROPDOWN},
-                               {1000, CBN_CLOSEUP},
-                               {1000, CBN_DROPDOWN},
-                               {1000, CBN_CLOSEUP},
-                               {1000, CBN_DROPDOWN},
-                               {1000, CBN_CLOSEUP}}));
+    EXPECT_SEQUENCE(Log(), Commands({{1000, CBN_DROPDOWN},
+                                     {1000, CBN_CLOSEUP},
+                                     {1000, CBN_DROPDOWN},
+                                     {1000, CBN_CLOSEUP},
+                                     {1000, CBN_DROPDOWN},
+                                     {1000, CBN_CLOSEUP}}));
     // Alt with another key is not the combo box's.
     SendMessageW(combo, WM_SYSKEYDOWN, 'A', 0x20000001);
     EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
