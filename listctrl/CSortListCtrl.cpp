@@ -76,26 +76,27 @@ void CSortListCtrl::OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult) {
 
     int nCount = GetItemCount();
     for (int i = 0; i < nCount; i++) {
-        CSortItem* pItem =
-            new (std::nothrow) CSortItem(LPARAM(GetItemData(i)), GetItemText(i, nColumn));
+        CSortItem* pItem = new (std::nothrow)
+            CSortItem(static_cast<LPARAM>(GetItemData(i)), GetItemText(i, nColumn));
         if (pItem == NULL) {
             // Out of memory: give back the rows already lent out and leave the column as it was.
             for (int j = 0; j < i; j++) {
                 CSortItem* pLent = reinterpret_cast<CSortItem*>(GetItemData(j));
-                SetItemData(j, DWORD_PTR(pLent->m_lParam));
+                SetItemData(j, static_cast<DWORD_PTR>(pLent->m_lParam));
                 delete pLent;
             }
             column.bAscending = bWasAscending;
             return;
         }
-        SetItemData(i, DWORD_PTR(pItem));
+        SetItemData(i, reinterpret_cast<DWORD_PTR>(pItem));
     }
 
-    SendMessage(LVM_SORTITEMS, WPARAM(lParamSort), reinterpret_cast<LPARAM>(&CompareItems));
+    SendMessage(LVM_SORTITEMS, static_cast<WPARAM>(lParamSort),
+                reinterpret_cast<LPARAM>(&CompareItems));
 
     for (int i = 0; i < nCount; i++) {
         CSortItem* pItem = reinterpret_cast<CSortItem*>(GetItemData(i));
-        SetItemData(i, DWORD_PTR(pItem->m_lParam));
+        SetItemData(i, static_cast<DWORD_PTR>(pItem->m_lParam));
         delete pItem;
     }
 
@@ -171,7 +172,7 @@ void CSortListCtrl::PreSubclassWindow() {
 
 void CSortListCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     CDC* pDC = CDC::FromHandle(lpDrawItemStruct->hDC);
-    int nItem = int(lpDrawItemStruct->itemID);
+    int nItem = static_cast<int>(lpDrawItemStruct->itemID);
     int nSavedDC = pDC->SaveDC();
 
     LVITEMW item = {};
@@ -227,8 +228,8 @@ void CSortListCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     HIMAGELIST hStateImages =
         reinterpret_cast<HIMAGELIST>(SendMessage(LVM_GETIMAGELIST, LVSIL_STATE, 0));
     if (nStateImage != 0 && hStateImages != NULL) {
-        ImageList_Draw(hStateImages, int(nStateImage) - 1, pDC->GetSafeHdc(), rcBounds.left,
-                       rcBounds.top, ILD_TRANSPARENT);
+        ImageList_Draw(hStateImages, static_cast<int>(nStateImage) - 1, pDC->GetSafeHdc(),
+                       rcBounds.left, rcBounds.top, ILD_TRANSPARENT);
     }
     HIMAGELIST hSmallImages =
         reinterpret_cast<HIMAGELIST>(SendMessage(LVM_GETIMAGELIST, LVSIL_SMALL, 0));

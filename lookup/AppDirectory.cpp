@@ -9,7 +9,7 @@ CString GetAppDirectory() {
     CString strPath;
     DWORD nSize = MAX_PATH;
     for (;;) {
-        LPTSTR buffer = strPath.GetBuffer(int(nSize) + 1);
+        LPTSTR buffer = strPath.GetBuffer(static_cast<int>(nSize) + 1);
         DWORD nLength = GetModuleFileNameW(NULL, buffer, nSize);
         strPath.ReleaseBuffer(-1);
         // A full buffer means a cut path, whose last backslash is a parent folder's.

@@ -176,7 +176,7 @@ BOOL ListView::OnSetColumnWidth(int index, int cx) {
 DWORD ListView::SetExtendedStyle(DWORD mask, DWORD style) {
     const DWORD old = m_exStyle;
     if (mask == 0) {
-        mask = ~DWORD(0);
+        mask = ~static_cast<DWORD>(0);
     }
     m_exStyle = (old & ~mask) | (style & mask);
     if (m_exStyle != old) {

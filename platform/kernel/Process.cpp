@@ -48,7 +48,7 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) {
         ssize_t n = 0;
         while ((n = readlink("/proc/self/exe", native.data(), native.size())) ==
                    static_cast<ssize_t>(native.size()) &&
-               native.size() < (std::size_t(1) << 20)) {
+               native.size() < (static_cast<std::size_t>(1) << 20)) {
             native.resize(native.size() * 2);
         }
         native.resize(n > 0 ? static_cast<std::size_t>(n) : 0);

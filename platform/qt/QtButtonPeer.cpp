@@ -33,25 +33,29 @@ QWidget* QtButtonPeer::MakeWidget() {
 
 void QtButtonPeer::SyncText() {
     QString text = ToQString(Text());
-    if (auto* box = qobject_cast<QGroupBox*>(Widget()))
+    if (auto* box = qobject_cast<QGroupBox*>(Widget())) {
         box->setTitle(text);
-    else if (auto* button = qobject_cast<QPushButton*>(Widget()))
+    } else if (auto* button = qobject_cast<QPushButton*>(Widget())) {
         button->setText(text);
+    }
 }
 
 void QtButtonPeer::SyncFont() {
-    if (HasFont())
+    if (HasFont()) {
         Widget()->setFont(QtDriver::Instance()->Fonts().Get(Font()).font);
+    }
 }
 
 void QtButtonPeer::SyncStyle() {
-    if (auto* button = qobject_cast<QPushButton*>(Widget()))
+    if (auto* button = qobject_cast<QPushButton*>(Widget())) {
         button->setDefault((Style() & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+    }
 }
 
 void QtButtonPeer::SyncContent(WPARAM, LPARAM pushed) {
-    if (auto* button = qobject_cast<QPushButton*>(Widget()))
+    if (auto* button = qobject_cast<QPushButton*>(Widget())) {
         button->setDown(pushed != 0);
+    }
 }
 
 // A tap takes the focus, as a button does on Windows.
@@ -66,8 +70,9 @@ void QtButtonPeer::OnPressed() {
 }
 
 void QtButtonPeer::OnClicked() {
-    if (!Quiet())
+    if (!Quiet()) {
         PostMessageW(Hwnd(), BM_CLICK, 0, 0);
+    }
 }
 
 } // namespace ce

@@ -42,8 +42,9 @@ class CoreGeometryStyle : public QProxyStyle {
         if (control == CC_ComboBox && sub == SC_ComboBoxEditField) {
             RECT edit = ComboEditRect(m_hwnd);
             // One more column for the caret after the last character.
-            return QRect(int(edit.left), int(edit.top), int(edit.right - edit.left) + 1,
-                         int(edit.bottom - edit.top));
+            return QRect(static_cast<int>(edit.left), static_cast<int>(edit.top),
+                         static_cast<int>(edit.right - edit.left) + 1,
+                         static_cast<int>(edit.bottom - edit.top));
         }
         if (control == CC_ComboBox && sub == SC_ComboBoxArrow) {
             return QtPainterSurface::ToRect(ComboButtonRect(m_hwnd));
@@ -86,8 +87,9 @@ void QtComboBox::FitField() {
 
 void QtComboBox::changeEvent(QEvent* event) {
     QComboBox::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         FitField();
+    }
 }
 
 bool QtComboBox::eventFilter(QObject* watched, QEvent* event) {
@@ -103,28 +105,33 @@ bool QtComboBox::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::Hide && watched == view()->window() && m_popup) {
         m_popup = false;
-        if (!QtPeer::Quiet())
+        if (!QtPeer::Quiet()) {
             ComboUserDropDown(m_hwnd, false);
+        }
     }
     return QComboBox::eventFilter(watched, event);
 }
 
 void QtComboBox::showPopup() {
-    if (m_popup)
+    if (m_popup) {
         return;
+    }
     m_popup = true;
-    if (!QtPeer::Quiet())
+    if (!QtPeer::Quiet()) {
         ComboUserDropDown(m_hwnd, true);
-    if (m_popup)
+    }
+    if (m_popup) {
         QComboBox::showPopup();
+    }
 }
 
 void QtComboBox::hidePopup() {
     bool was = m_popup;
     m_popup = false;
     QComboBox::hidePopup();
-    if (was && !QtPeer::Quiet())
+    if (was && !QtPeer::Quiet()) {
         ComboUserDropDown(m_hwnd, false);
+    }
 }
 
 } // namespace ce

@@ -26,26 +26,30 @@ QWidget* QtListPeer::ChildContainer() const {
 }
 
 void QtListPeer::SyncStyle() {
-    if (List())
+    if (List()) {
         List()->setFrameStyle((Style() & WS_BORDER) ? (QFrame::Box | QFrame::Plain)
                                                     : QFrame::NoFrame);
+    }
 }
 
 void QtListPeer::SyncText() {
-    if (List())
+    if (List()) {
         List()->setAccessibleName(ToQString(Text()));
+    }
 }
 
 void QtListPeer::SyncContent(WPARAM kind, LPARAM item) {
-    if (!List())
+    if (!List()) {
         return;
+    }
     List()->RequestSync();
-    QtListAccessible::Changed(List(), kind, int(item));
+    QtListAccessible::Changed(List(), kind, static_cast<int>(item));
 }
 
 void QtListPeer::SyncScroll(WPARAM, LPARAM) {
-    if (List())
+    if (List()) {
         List()->RequestSync();
+    }
 }
 
 } // namespace ce

@@ -19,8 +19,9 @@ class DeviceScrollBar : public QScrollBar {
     explicit DeviceScrollBar(Qt::Orientation orientation) : QScrollBar(orientation) {}
     QSize sizeHint() const override {
         QSize hint = QScrollBar::sizeHint();
-        if (orientation() == Qt::Vertical)
+        if (orientation() == Qt::Vertical) {
             return QSize(GetSystemMetrics(SM_CXVSCROLL), hint.height());
+        }
         return QSize(hint.width(), GetSystemMetrics(SM_CYHSCROLL));
     }
 };
@@ -71,14 +72,16 @@ QtListWidget::QtListWidget(HWND hwnd) : m_hwnd(hwnd) {
 }
 
 void QtListWidget::RequestSync() {
-    if (m_syncQueued)
+    if (m_syncQueued) {
         return;
+    }
     m_syncQueued = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (m_syncQueued)
+            if (m_syncQueued) {
                 SyncScroll();
+            }
         },
         Qt::QueuedConnection);
 }
@@ -86,18 +89,21 @@ void QtListWidget::RequestSync() {
 void QtListWidget::SyncScroll() {
     m_syncQueued = false;
     ListViewLayout layout{};
-    if (!ListViewGetLayout(m_hwnd, &layout))
+    if (!ListViewGetLayout(m_hwnd, &layout)) {
         return;
+    }
     QtPeer::QuietScope quiet;
     Qt::ScrollBarPolicy policy = layout.vscroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
     // Setting a policy lays the scroll area out again, even when it is the same one.
-    if (verticalScrollBarPolicy() != policy)
+    if (verticalScrollBarPolicy() != policy) {
         setVerticalScrollBarPolicy(policy);
+    }
     Qt::ScrollBarPolicy hpolicy = layout.hscroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
-    if (horizontalScrollBarPolicy() != hpolicy)
+    if (horizontalScrollBarPolicy() != hpolicy) {
         setHorizontalScrollBarPolicy(hpolicy);
+    }
     QScrollBar* hbar = horizontalScrollBar();
-    int width = std::max(1, int(layout.rowsArea.right - layout.rowsArea.left));
+    int width = std::max(1, static_cast<int>(layout.rowsArea.right - layout.rowsArea.left));
     hbar->setRange(0, std::max(0, layout.columnsWidth - width));
     hbar->setPageStep(width);
     hbar->setSingleStep(std::max(1, layout.scrollLine));
@@ -111,15 +117,17 @@ void QtListWidget::SyncScroll() {
 }
 
 void QtListWidget::OnScrolled(int value) {
-    if (!QtPeer::Quiet())
+    if (!QtPeer::Quiet()) {
         ListViewSetTopIndex(m_hwnd, value);
+    }
 }
 
 // The list decides where it scrolls to; the bar then shows that.
 void QtListWidget::OnHorizontalAction(int action) {
     int code = ScrollCode(action);
-    if (QtPeer::Quiet() || code < 0)
+    if (QtPeer::Quiet() || code < 0) {
         return;
+    }
     QScrollBar* bar = horizontalScrollBar();
     int position = code == SB_THUMBTRACK ? bar->sliderPosition() : 0;
     SendMessageW(m_hwnd, WM_HSCROLL, MAKEWPARAM(code, position), 0);
@@ -131,8 +139,9 @@ void QtListWidget::OnHorizontalAction(int action) {
 }
 
 void QtListWidget::OnHorizontalReleased() {
-    if (QtPeer::Quiet())
+    if (QtPeer::Quiet()) {
         return;
+    }
     int position = horizontalScrollBar()->sliderPosition();
     SendMessageW(m_hwnd, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, position), 0);
     SendMessageW(m_hwnd, WM_HSCROLL, SB_ENDSCROLL, 0);
@@ -154,8 +163,9 @@ bool QtListWidget::viewportEvent(QEvent* event) {
         QPainter painter(viewport());
         RECT client{};
         GetClientRect(m_hwnd, &client);
-        peer->PaintClient(painter, static_cast<QPaintEvent*>(event)->rect(),
-                          QRect(0, 0, int(client.right), int(client.bottom)));
+        peer->PaintClient(
+            painter, static_cast<QPaintEvent*>(event)->rect(),
+            QRect(0, 0, static_cast<int>(client.right), static_cast<int>(client.bottom)));
         return true;
     }
     case QEvent::MouseButtonPress:

@@ -42,8 +42,9 @@ QtPeer::QtPeer(HWND hwnd) : m_hwnd(hwnd), m_input(hwnd, this) {}
 
 QtPeer::~QtPeer() {
     QuietScope quiet;
-    if (m_blocker)
+    if (m_blocker) {
         m_blocker->deleteLater();
+    }
     if (m_widget) {
         m_widget->setProperty(kHwndProperty, QVariant());
         m_widget->hide();
@@ -55,7 +56,8 @@ void QtPeer::Start() {
     QuietScope quiet;
     QWidget* widget = MakeWidget();
     m_widget = widget;
-    widget->setProperty(kHwndProperty, QVariant::fromValue<quintptr>(quintptr(m_hwnd)));
+    widget->setProperty(kHwndProperty,
+                        QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(m_hwnd)));
     widget->setParent(Container());
     FocusWidget()->installEventFilter(this);
     SyncFont();
@@ -66,8 +68,9 @@ void QtPeer::Start() {
     SyncScroll(0, 0);
     Restack(IsTopLevel() ? GetDesktopWindow() : GetParent(m_hwnd), this);
     SyncVisible();
-    if (GetFocus() == m_hwnd)
+    if (GetFocus() == m_hwnd) {
         SyncFocus();
+    }
 }
 
 QtPeer* QtPeer::Of(HWND hwnd) {
@@ -75,7 +78,7 @@ QtPeer* QtPeer::Of(HWND hwnd) {
 }
 
 DWORD QtPeer::Style() const {
-    return DWORD(GetWindowLongPtrW(m_hwnd, GWL_STYLE));
+    return static_cast<DWORD>(GetWindowLongPtrW(m_hwnd, GWL_STYLE));
 }
 
 bool QtPeer::IsTopLevel() const {
@@ -84,9 +87,10 @@ bool QtPeer::IsTopLevel() const {
 
 std::u16string QtPeer::Text() const {
     int length = GetWindowTextLengthW(m_hwnd);
-    std::u16string text(std::size_t(length), u'\0');
-    if (length > 0)
-        text.resize(std::size_t(GetWindowTextW(m_hwnd, text.data(), length + 1)));
+    std::u16string text(static_cast<std::size_t>(length), u'\0');
+    if (length > 0) {
+        text.resize(static_cast<std::size_t>(GetWindowTextW(m_hwnd, text.data(), length + 1)));
+    }
     return text;
 }
 
@@ -102,14 +106,15 @@ LOGFONTW QtPeer::Font() const {
 
 QPoint QtPeer::ClientOrigin() const {
     RECT frame = GetClientFrame(m_hwnd);
-    return QPoint(int(frame.left), int(frame.top));
+    return QPoint(static_cast<int>(frame.left), static_cast<int>(frame.top));
 }
 
 QWidget* QtPeer::Container() const {
     QtDriver* driver = QtDriver::Instance();
     QWidget* screen = driver ? driver->Screen() : nullptr;
-    if (IsTopLevel())
+    if (IsTopLevel()) {
         return screen;
+    }
     QtPeer* parent = Of(GetParent(m_hwnd));
     return parent && parent->ChildContainer() ? parent->ChildContainer() : screen;
 }
@@ -117,21 +122,26 @@ QWidget* QtPeer::Container() const {
 QRect QtPeer::Geometry() const {
     RECT r{};
     GetWindowRect(m_hwnd, &r);
-    QRect rect(int(r.left), int(r.top), int(r.right - r.left), int(r.bottom - r.top));
-    if (IsTopLevel())
+    QRect rect(static_cast<int>(r.left), static_cast<int>(r.top),
+               static_cast<int>(r.right - r.left), static_cast<int>(r.bottom - r.top));
+    if (IsTopLevel()) {
         return rect;
+    }
     HWND parent = GetParent(m_hwnd);
     POINT origin{0, 0};
     ClientToScreen(parent, &origin);
     QPoint offset;
-    if (QtPeer* p = Of(parent))
+    if (QtPeer* p = Of(parent)) {
         offset = p->ChildOrigin();
-    return rect.translated(offset.x() - int(origin.x), offset.y() - int(origin.y));
+    }
+    return rect.translated(offset.x() - static_cast<int>(origin.x),
+                           offset.y() - static_cast<int>(origin.y));
 }
 
 void QtPeer::SyncGeometry() {
-    if (!m_widget)
+    if (!m_widget) {
         return;
+    }
     QWidget* container = Container();
     if (m_widget->parentWidget() != container) {
         m_widget->setParent(container);
@@ -139,23 +149,28 @@ void QtPeer::SyncGeometry() {
         SyncVisible();
     }
     m_widget->setGeometry(Geometry());
-    if (m_blocker)
+    if (m_blocker) {
         m_blocker->setGeometry(m_widget->rect());
+    }
 }
 
 void QtPeer::SyncVisible() {
-    if (!m_widget)
+    if (!m_widget) {
         return;
+    }
     bool visible = (Style() & WS_VISIBLE) != 0;
     m_widget->setVisible(visible);
-    if (visible && IsTopLevel())
-        if (QtDriver* driver = QtDriver::Instance())
+    if (visible && IsTopLevel()) {
+        if (QtDriver* driver = QtDriver::Instance()) {
             driver->ShowScreen();
+        }
+    }
 }
 
 void QtPeer::SyncEnabled() {
-    if (!m_widget)
+    if (!m_widget) {
         return;
+    }
     bool enabled = !(Style() & WS_DISABLED);
     if (!IsTopLevel()) {
         m_widget->setEnabled(enabled);
@@ -163,47 +178,57 @@ void QtPeer::SyncEnabled() {
     }
     // A disabled top-level window keeps its look; only its input is held back.
     if (enabled) {
-        if (m_blocker)
+        if (m_blocker) {
             m_blocker->hide();
+        }
         return;
     }
-    if (!m_blocker)
+    if (!m_blocker) {
         m_blocker = new InputBlocker(m_widget);
+    }
     m_blocker->setGeometry(m_widget->rect());
     m_blocker->show();
     m_blocker->raise();
 }
 
 void QtPeer::SyncFocus() {
-    if (QWidget* focus = FocusWidget())
+    if (QWidget* focus = FocusWidget()) {
         focus->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void QtPeer::SyncActive(bool active) {
     QtDriver* driver = QtDriver::Instance();
-    if (!driver || !active || !IsTopLevel() || IsShellWindow(m_hwnd))
+    if (!driver || !active || !IsTopLevel() || IsShellWindow(m_hwnd)) {
         return;
+    }
     driver->FollowActiveWindow(m_hwnd, true);
 }
 
 bool QtPeer::IsFrontmost() const {
-    for (HWND h = GetWindow(m_hwnd, GW_HWNDPREV); h; h = GetWindow(h, GW_HWNDPREV))
-        if (!IsShellWindow(h) && IsWindowVisible(h))
+    for (HWND h = GetWindow(m_hwnd, GW_HWNDPREV); h; h = GetWindow(h, GW_HWNDPREV)) {
+        if (!IsShellWindow(h) && IsWindowVisible(h)) {
             return false;
+        }
+    }
     return true;
 }
 
 void QtPeer::Restack(HWND parent, QtPeer* self) {
     HWND child = GetWindow(parent, GW_CHILD);
-    if (!child)
+    if (!child) {
         return;
+    }
     HWND last = GetWindow(child, GW_HWNDLAST);
-    for (HWND h = last; h; h = GetWindow(h, GW_HWNDPREV))
-        if (QtPeer* peer = self && h == self->m_hwnd ? self : Of(h); peer && peer->m_widget)
+    for (HWND h = last; h; h = GetWindow(h, GW_HWNDPREV)) {
+        if (QtPeer* peer = self && h == self->m_hwnd ? self : Of(h); peer && peer->m_widget) {
             peer->m_widget->raise();
+        }
+    }
     if (parent == GetDesktopWindow()) {
-        if (QtDriver* driver = QtDriver::Instance())
+        if (QtDriver* driver = QtDriver::Instance()) {
             driver->RaiseOverlays();
+        }
     } else if (QtPeer* owner = self && parent == self->m_hwnd ? self : Of(parent);
                owner && owner->m_blocker && owner->m_blocker->isVisible()) {
         owner->m_blocker->raise();
@@ -211,8 +236,9 @@ void QtPeer::Restack(HWND parent, QtPeer* self) {
 }
 
 void QtPeer::Changed(PeerChange what, WPARAM wParam, LPARAM lParam) {
-    if (!m_widget)
+    if (!m_widget) {
         return;
+    }
     QuietScope quiet;
     switch (what) {
     case PeerChange::Geometry:
@@ -226,9 +252,11 @@ void QtPeer::Changed(PeerChange what, WPARAM wParam, LPARAM lParam) {
         break;
     case PeerChange::Text:
         SyncText();
-        if (IsTopLevel() && GetActiveWindow() == m_hwnd && !IsShellWindow(m_hwnd))
-            if (QtDriver* driver = QtDriver::Instance())
+        if (IsTopLevel() && GetActiveWindow() == m_hwnd && !IsShellWindow(m_hwnd)) {
+            if (QtDriver* driver = QtDriver::Instance()) {
                 driver->FollowActiveWindow(m_hwnd, false);
+            }
+        }
         break;
     case PeerChange::Style:
         SyncStyle();
@@ -238,9 +266,11 @@ void QtPeer::Changed(PeerChange what, WPARAM wParam, LPARAM lParam) {
         Restack(IsTopLevel() ? GetDesktopWindow() : GetParent(m_hwnd));
         // A window of the program brought to the top brings the screen to the front, as
         // SetForegroundWindow does for a running copy asked to come forward.
-        if (IsTopLevel() && !IsShellWindow(m_hwnd) && (Style() & WS_VISIBLE) && IsFrontmost())
-            if (QtDriver* driver = QtDriver::Instance())
+        if (IsTopLevel() && !IsShellWindow(m_hwnd) && (Style() & WS_VISIBLE) && IsFrontmost()) {
+            if (QtDriver* driver = QtDriver::Instance()) {
                 driver->RaiseScreen();
+            }
+        }
         break;
     case PeerChange::Focus:
         SyncFocus();
@@ -262,20 +292,23 @@ void QtPeer::Changed(PeerChange what, WPARAM wParam, LPARAM lParam) {
 
 void QtPeer::Invalidate(const RECT* rect) {
     QWidget* target = PaintTarget();
-    if (!target)
+    if (!target) {
         return;
+    }
     QRect r = rect ? QtPainterSurface::ToRect(*rect).translated(PaintOrigin()) : target->rect();
     r &= target->rect();
-    if (r.isEmpty())
+    if (r.isEmpty()) {
         return;
+    }
     m_pending += r;
     target->update(r);
 }
 
 void QtPeer::Update() {
     QWidget* target = PaintTarget();
-    if (!target || m_pending.isEmpty() || !target->isVisible() || s_painting > 0)
+    if (!target || m_pending.isEmpty() || !target->isVisible() || s_painting > 0) {
         return;
+    }
     QRegion region = m_pending;
     m_pending = QRegion();
     target->repaint(region);
@@ -284,8 +317,9 @@ void QtPeer::Update() {
 void QtPeer::PaintClient(QPainter& painter, const QRect& update, const QRect& bounds) {
     QtDriver* driver = QtDriver::Instance();
     QRect area = update & bounds;
-    if (!driver || area.isEmpty() || !IsWindow(m_hwnd))
+    if (!driver || area.isEmpty() || !IsWindow(m_hwnd)) {
         return;
+    }
     m_pending -= QRegion(area.translated(PaintOrigin()));
     ++s_painting;
     {
@@ -299,16 +333,21 @@ void QtPeer::PaintClient(QPainter& painter, const QRect& update, const QRect& bo
 
 void QtPeer::PaintWindow(QPainter& painter, const QRect& update) {
     RECT frame = GetClientFrame(m_hwnd);
-    QRect client(0, 0, int(frame.right - frame.left), int(frame.bottom - frame.top));
+    QRect client(0, 0, static_cast<int>(frame.right - frame.left),
+                 static_cast<int>(frame.bottom - frame.top));
     if (frame.left > 0 || frame.top > 0) {
         QRect all = m_widget->rect();
-        QRegion border = QRegion(all) - QRegion(client.translated(int(frame.left), int(frame.top)));
-        for (const QRect& r : border)
+        QRegion border = QRegion(all) - QRegion(client.translated(static_cast<int>(frame.left),
+                                                                  static_cast<int>(frame.top)));
+        for (const QRect& r : border) {
             painter.fillRect(r, Qt::black);
+        }
     }
     painter.save();
-    painter.translate(int(frame.left), int(frame.top));
-    PaintClient(painter, update.translated(-int(frame.left), -int(frame.top)), client);
+    painter.translate(static_cast<int>(frame.left), static_cast<int>(frame.top));
+    PaintClient(painter,
+                update.translated(-static_cast<int>(frame.left), -static_cast<int>(frame.top)),
+                client);
     painter.restore();
 }
 

@@ -31,8 +31,9 @@ std::vector<Row> Rows(HWND dialog) {
     HWND list = GetDlgItem(dialog, IDC_RESULTS);
     std::vector<std::u16string> codes = Column(list, 0), addresses = Column(list, 1);
     std::vector<Row> rows;
-    for (size_t i = 0; i < codes.size(); i++)
+    for (size_t i = 0; i < codes.size(); i++) {
         rows.push_back({codes[i], addresses[i]});
+    }
     return rows;
 }
 
@@ -101,7 +102,7 @@ TEST_F(SearchDlgTest, StartsWithHistoryAndFocusInTheComboBox) {
             sipUp = ce::SipIsUp();
             entries = ComboEntries(dlg);
             edit = TextOf(GetDlgItem(dlg, IDC_DONG));
-            rows = int(Rows(dlg).size());
+            rows = static_cast<int>(Rows(dlg).size());
             HWND header = reinterpret_cast<HWND>(
                 SendMessageW(GetDlgItem(dlg, IDC_RESULTS), LVM_GETHEADER, 0, 0));
             for (int i = 0; i < 2; i++) {
@@ -155,8 +156,9 @@ TEST_F(SearchDlgTest, FailedSearchesShowTheirMessageAndClearTheText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.removeData)
+        if (c.removeData) {
             fs::remove(dir / "posvia.csv");
+        }
         ce::NullDriver::Instance().Reset();
         size_t rowsBefore = 99, rowsAfter = 99;
         std::u16string edit = u"unset";
@@ -201,7 +203,7 @@ TEST_F(SearchDlgTest, OkSavesTheTenNewestAndEscapeSavesNothing) {
     WriteFile("posvialist.txt", "old\n");
     std::vector<std::function<void(HWND)>> steps;
     for (int i = 1; i <= 11; i++) {
-        std::u16string query = u"역삼" + std::u16string(1, char16_t(u'0' + i % 10));
+        std::u16string query = u"역삼" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10));
         steps.push_back([query](HWND dlg) { Search(dlg, query.c_str()); });
     }
     steps.push_back([](HWND dlg) { Search(dlg, u""); });
@@ -254,9 +256,11 @@ void RightClick(HWND list, int row) {
 
 std::vector<int> Selected(HWND list) {
     std::vector<int> rows;
-    for (int i = int(SendMessageW(list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED)); i >= 0;
-         i = int(SendMessageW(list, LVM_GETNEXTITEM, i, LVNI_SELECTED)))
+    for (int i = static_cast<int>(
+             SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+         i >= 0; i = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, i, LVNI_SELECTED))) {
         rows.push_back(i);
+    }
     return rows;
 }
 
@@ -305,7 +309,7 @@ TEST_F(SearchDlgTest, TheListsMenuAndCtrlCCopyARowWithoutChangingAnything) {
                  HWND list = GetDlgItem(dlg, IDC_RESULTS);
                  // The first tap on a caption sorts ascending; the next will sort descending.
                  NMLISTVIEW click{};
-                 click.hdr = {list, UINT_PTR(IDC_RESULTS), LVN_COLUMNCLICK};
+                 click.hdr = {list, static_cast<UINT_PTR>(IDC_RESULTS), LVN_COLUMNCLICK};
                  click.iItem = -1;
                  click.iSubItem = 0;
                  SendMessageW(dlg, WM_NOTIFY, IDC_RESULTS, reinterpret_cast<LPARAM>(&click));
@@ -316,9 +320,11 @@ TEST_F(SearchDlgTest, TheListsMenuAndCtrlCCopyARowWithoutChangingAnything) {
                  entries = ComboEntries(dlg);
                  null.SetClipboardText(u"before");
                  null.SetMenuChooser([&c](const ce::MenuCall& call) -> UINT {
-                     for (const ce::MenuEntry& entry : call.entries)
-                         if (c.item && entry.text == c.item)
+                     for (const ce::MenuEntry& entry : call.entries) {
+                         if (c.item && entry.text == c.item) {
                              return entry.id;
+                         }
+                     }
                      return 0;
                  });
                  c.act(list);
@@ -326,7 +332,7 @@ TEST_F(SearchDlgTest, TheListsMenuAndCtrlCCopyARowWithoutChangingAnything) {
                  selected = Selected(list);
                  entriesAfter = ComboEntries(dlg);
                  NMLISTVIEW again{};
-                 again.hdr = {list, UINT_PTR(IDC_RESULTS), LVN_COLUMNCLICK};
+                 again.hdr = {list, static_cast<UINT_PTR>(IDC_RESULTS), LVN_COLUMNCLICK};
                  again.iItem = -1;
                  SendMessageW(dlg, WM_NOTIFY, IDC_RESULTS, reinterpret_cast<LPARAM>(&again));
                  resorted = Column(list, 0);
@@ -340,8 +346,9 @@ TEST_F(SearchDlgTest, TheListsMenuAndCtrlCCopyARowWithoutChangingAnything) {
             EXPECT_EQ(menu[0].text, u"우편번호 복사");
             EXPECT_EQ(menu[1].text, u"주소 복사");
             EXPECT_EQ(menu[2].text, u"행 복사");
-            for (const ce::MenuEntry& entry : menu)
+            for (const ce::MenuEntry& entry : menu) {
                 EXPECT_EQ(entry.enabled, c.copied != u"before") << c.name;
+            }
         }
         EXPECT_EQ(after, before);
         EXPECT_EQ(entriesAfter, entries);
@@ -359,8 +366,9 @@ TEST_F(SearchDlgTest, TheListsMenuAndCtrlCCopyARowWithoutChangingAnything) {
 // own folder, not in the parent a cut path would name.
 TEST_F(SearchDlgTest, AProgramFolderDeeperThanMaxPathFindsItsDataAndKeepsItsHistory) {
     fs::path deep = dir;
-    while (ce::NativeToCePath(deep.string()).size() < 300)
+    while (ce::NativeToCePath(deep.string()).size() < 300) {
         deep /= std::string(40, 'd');
+    }
     fs::create_directories(deep);
     fs::copy_file(dir / "posvia.csv", deep / "posvia.csv");
     ce::SetModulePathForTest((deep / "posvia").string());
@@ -393,8 +401,9 @@ TEST_F(SearchDlgTest, HistoryEntriesBeginningWithUFeffComeBackAsWritten) {
     for (const Case& c : cases) {
         fs::remove(dir / "posvialist.txt");
         std::vector<std::function<void(HWND)>> steps;
-        for (const std::u16string& q : c.queries)
+        for (const std::u16string& q : c.queries) {
             steps.push_back([q](HWND dlg) { Search(dlg, q.c_str()); });
+        }
         Run(steps, IDOK);
         EXPECT_EQ(ReadFile("posvialist.txt"), c.file);
         std::vector<std::u16string> reloaded;

@@ -72,7 +72,7 @@ class DrawRows : public ListFixture {
     }
     RECT Rect(int item, int code) {
         RECT r{};
-        EXPECT_TRUE(m_list.GetItemRect(item, &r, UINT(code)));
+        EXPECT_TRUE(m_list.GetItemRect(item, &r, static_cast<UINT>(code)));
         return r;
     }
     RECT Cell(int item, int column) {
@@ -100,7 +100,7 @@ class DrawRows : public ListFixture {
         DRAWITEMSTRUCT dis{};
         dis.CtlType = ODT_LISTVIEW;
         dis.CtlID = kListId;
-        dis.itemID = UINT(item);
+        dis.itemID = static_cast<UINT>(item);
         dis.itemAction = ODA_DRAWENTIRE;
         dis.hwndItem = m_hList;
         dis.hDC = hdc;
@@ -110,7 +110,7 @@ class DrawRows : public ListFixture {
 
         // Everything made for the row is gone, and the DC is as it was handed over.
         EXPECT_EQ(GdiGetLiveObjectCount(), live);
-        EXPECT_EQ(GetTextColor(hdc), COLORREF(0x00123456));
+        EXPECT_EQ(GetTextColor(hdc), static_cast<COLORREF>(0x00123456));
         EXPECT_EQ(GetBkMode(hdc), OPAQUE);
         EXPECT_EQ(GetCurrentObject(hdc, OBJ_FONT), fontBefore);
         if (entryFont) {
@@ -158,8 +158,8 @@ TEST_F(DrawRows, BrushAndFontAreMadeForEachRowAndDeletedBeforeItEnds) {
     m_list.SetRowBkColors(0x00010203, 0x00040506);
     m_list.SetRowTextColors(0x00070809, 0x000A0B0C);
     Draw(1);
-    EXPECT_EQ(Of(PaintOp::FillRect).at(0).color, COLORREF(0x00010203));
-    EXPECT_EQ(Of(PaintOp::DrawText).at(0).color, COLORREF(0x00070809));
+    EXPECT_EQ(Of(PaintOp::FillRect).at(0).color, static_cast<COLORREF>(0x00010203));
+    EXPECT_EQ(Of(PaintOp::DrawText).at(0).color, static_cast<COLORREF>(0x00070809));
 }
 
 TEST_F(DrawRows, TextsInTheListFontNarrowedByBlanks) {
@@ -219,7 +219,8 @@ TEST_F(DrawRows, AlignmentFollowsEachColumnAndColumnZeroStaysLeft) {
     EXPECT_EQ(text[2].format, DT_CENTER | kCellFormat);
     EXPECT_EQ(text[3].format, DT_LEFT | kCellFormat);
     for (int c = 0; c < 4; c++) {
-        EXPECT_EQ(text[std::size_t(c)].text, std::u16string(1, char16_t(u'0' + c)));
+        EXPECT_EQ(text[static_cast<std::size_t>(c)].text,
+                  std::u16string(1, static_cast<char16_t>(u'0' + c)));
     }
 }
 
@@ -241,7 +242,7 @@ TEST_F(DrawRows, ColumnCountBoundsTheColumnsDrawn) {
 
 // Images of one colour each, 4 x 4.
 HIMAGELIST MakeImages(std::initializer_list<COLORREF> colours) {
-    HIMAGELIST list = ImageList_Create(4, 4, ILC_COLOR32, int(colours.size()), 1);
+    HIMAGELIST list = ImageList_Create(4, 4, ILC_COLOR32, static_cast<int>(colours.size()), 1);
     for (COLORREF c : colours) {
         std::vector<COLORREF> pixels(16, c);
         ImageList_AddPixels(list, pixels.data(), 0x00FF00FF);
@@ -261,10 +262,10 @@ TEST_F(DrawRows, SelectedRowWithFocusIsHighlightedFromTheLabel) {
     Draw(1);
     auto fill = Of(PaintOp::FillRect);
     ASSERT_EQ(fill.size(), 1u);
-    EXPECT_EQ(fill[0].color, COLORREF(0x00649664));
+    EXPECT_EQ(fill[0].color, static_cast<COLORREF>(0x00649664));
     EXPECT_RECT(fill[0].rect, Highlight(1));
     for (const PaintRecord& t : Of(PaintOp::DrawText)) {
-        EXPECT_EQ(t.color, COLORREF(0x00FFFFFF));
+        EXPECT_EQ(t.color, static_cast<COLORREF>(0x00FFFFFF));
     }
     auto focus = Of(PaintOp::DrawFocusRect);
     ASSERT_EQ(focus.size(), 1u);
@@ -273,7 +274,7 @@ TEST_F(DrawRows, SelectedRowWithFocusIsHighlightedFromTheLabel) {
     EXPECT_EQ(m_surface.m_live.back(), m_live);
     // The other rows stay in their colours, without a focus rectangle.
     Draw(0);
-    EXPECT_EQ(Of(PaintOp::FillRect).at(0).color, COLORREF(0x00E6E6E6));
+    EXPECT_EQ(Of(PaintOp::FillRect).at(0).color, static_cast<COLORREF>(0x00E6E6E6));
     EXPECT_RECT(Of(PaintOp::FillRect).at(0).rect, Rect(0, LVIR_BOUNDS));
     EXPECT_TRUE(Of(PaintOp::DrawFocusRect).empty());
     m_list.SetImageList(NULL, LVSIL_SMALL);
@@ -294,13 +295,13 @@ TEST_F(DrawRows, AfterACaptionDragTheHighlightCoversEveryColumn) {
     Draw(1);
     auto fill = Of(PaintOp::FillRect);
     ASSERT_EQ(fill.size(), 1u);
-    EXPECT_EQ(fill[0].color, COLORREF(0x00649664));
+    EXPECT_EQ(fill[0].color, static_cast<COLORREF>(0x00649664));
     EXPECT_RECT(fill[0].rect, Rect(1, LVIR_BOUNDS));
     EXPECT_LT(fill[0].rect.left, 0);
     auto texts = Of(PaintOp::DrawText);
     ASSERT_EQ(texts.size(), 2u);
     for (const PaintRecord& t : texts) {
-        EXPECT_EQ(t.color, COLORREF(0x00FFFFFF));
+        EXPECT_EQ(t.color, static_cast<COLORREF>(0x00FFFFFF));
         EXPECT_GE(t.rect.left, fill[0].rect.left);
         EXPECT_LE(t.rect.right, fill[0].rect.right);
     }
@@ -322,10 +323,10 @@ TEST_F(DrawRows, WithoutFocusASelectedRowKeepsItsColoursAndNoFocusRectangle) {
     Draw(1);
     auto fill = Of(PaintOp::FillRect);
     ASSERT_EQ(fill.size(), 1u);
-    EXPECT_EQ(fill[0].color, COLORREF(0x00FFFFFF));
+    EXPECT_EQ(fill[0].color, static_cast<COLORREF>(0x00FFFFFF));
     EXPECT_RECT(fill[0].rect, Rect(1, LVIR_BOUNDS));
     for (const PaintRecord& t : Of(PaintOp::DrawText)) {
-        EXPECT_EQ(t.color, COLORREF(0));
+        EXPECT_EQ(t.color, static_cast<COLORREF>(0));
     }
     EXPECT_TRUE(Of(PaintOp::DrawFocusRect).empty());
 }
@@ -335,7 +336,7 @@ TEST_F(DrawRows, FocusedRowWithoutSelectionGetsOnlyTheFocusRectangle) {
     m_list.SetItemState(2, LVIS_FOCUSED, LVIS_FOCUSED | LVIS_SELECTED);
     m_list.SetFocus();
     Draw(2);
-    EXPECT_EQ(Of(PaintOp::FillRect).at(0).color, COLORREF(0x00E6E6E6));
+    EXPECT_EQ(Of(PaintOp::FillRect).at(0).color, static_cast<COLORREF>(0x00E6E6E6));
     ASSERT_EQ(Of(PaintOp::DrawFocusRect).size(), 1u);
     EXPECT_RECT(Of(PaintOp::DrawFocusRect)[0].rect, Highlight(2));
 }
@@ -345,8 +346,8 @@ TEST_F(DrawRows, DropHighlightShowsWhateverTheFocus) {
     m_list.SetItemState(0, LVIS_DROPHILITED, LVIS_DROPHILITED);
     m_parent.SetFocus();
     Draw(0);
-    EXPECT_EQ(Of(PaintOp::FillRect).at(0).color, COLORREF(0x00649664));
-    EXPECT_EQ(Of(PaintOp::DrawText).at(0).color, COLORREF(0x00FFFFFF));
+    EXPECT_EQ(Of(PaintOp::FillRect).at(0).color, static_cast<COLORREF>(0x00649664));
+    EXPECT_EQ(Of(PaintOp::DrawText).at(0).color, static_cast<COLORREF>(0x00FFFFFF));
 }
 
 class DrawRowsShowSelAlways : public DrawRows {
@@ -362,7 +363,7 @@ TEST_F(DrawRowsShowSelAlways, SelectionShowsWithoutFocus) {
     m_list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
     m_parent.SetFocus();
     Draw(1);
-    EXPECT_EQ(Of(PaintOp::FillRect).at(0).color, COLORREF(0x00649664));
+    EXPECT_EQ(Of(PaintOp::FillRect).at(0).color, static_cast<COLORREF>(0x00649664));
     EXPECT_RECT(Of(PaintOp::FillRect).at(0).rect, Highlight(1));
 }
 
@@ -387,14 +388,14 @@ TEST_F(DrawRows, StateAndSmallImagesAtTheirCorners) {
     RECT icon = Rect(1, LVIR_ICON);
     EXPECT_EQ(images[0].rect.left, bounds.left);
     EXPECT_EQ(images[0].rect.top, bounds.top);
-    EXPECT_EQ(images[0].pixels.at(0), COLORREF(0x000000BB));
+    EXPECT_EQ(images[0].pixels.at(0), static_cast<COLORREF>(0x000000BB));
     EXPECT_TRUE(images[0].style & ILD_TRANSPARENT);
     EXPECT_EQ(images[1].rect.left, icon.left);
     EXPECT_EQ(images[1].rect.top, icon.top);
     EXPECT_TRUE(images[1].style & ILD_TRANSPARENT);
     // A highlighted row's small image is drawn selected (blended), the image list's own look.
     EXPECT_TRUE(images[1].style & ILD_SELECTED);
-    EXPECT_NE(images[1].pixels.at(0), COLORREF(0x0000DD00));
+    EXPECT_NE(images[1].pixels.at(0), static_cast<COLORREF>(0x0000DD00));
     // Images go on top of the fill and under the texts.
     const auto& all = m_surface.Records();
     std::vector<PaintOp> order;
@@ -414,7 +415,7 @@ TEST_F(DrawRows, StateAndSmallImagesAtTheirCorners) {
     Draw(0);
     images = Of(PaintOp::DrawPixels);
     ASSERT_EQ(images.size(), 1u);
-    EXPECT_EQ(images[0].pixels.at(0), COLORREF(0x0000CC00));
+    EXPECT_EQ(images[0].pixels.at(0), static_cast<COLORREF>(0x0000CC00));
     EXPECT_FALSE(images[0].style & ILD_SELECTED);
     m_list.SetImageList(NULL, LVSIL_STATE);
     m_list.SetImageList(NULL, LVSIL_SMALL);

@@ -16,16 +16,18 @@ struct Outcome {
 std::string ReadAll(int fd) {
     std::string text;
     char buffer[512];
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
         text.append(buffer, static_cast<std::size_t>(n));
+    }
     close(fd);
     return text;
 }
 
 Outcome RunWithoutDisplay() {
     int out[2], err[2];
-    if (pipe(out) != 0 || pipe(err) != 0)
+    if (pipe(out) != 0 || pipe(err) != 0) {
         return {};
+    }
     pid_t pid = fork();
     if (pid == 0) {
         dup2(out[1], 1);

@@ -178,7 +178,7 @@ TEST_F(ControlsTest, ComboFocusDropDownAndSelectionNotifications) {
 // F4, Alt+Down and Alt+Up open and close the list; Escape closes it and stays with the box.
 TEST_F(ControlsTest, ComboKeysToggleTheList) {
     HWND combo = Control(u"ComboBox", CBS_DROPDOWN | WS_TABSTOP, 1000, u"", 108, 110);
-    SendMessageW(combo, CB_ADDSTRING, 0, LPARAM(u"a"));
+    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"a"));
     SetFocus(combo);
     m_rec.Clear();
     struct Case {

@@ -18,12 +18,14 @@ namespace {
 class ExitAfterFirstPaint : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Paint || m_queued)
+        if (event->type() != QEvent::Paint || m_queued) {
             return false;
+        }
         CWnd* main = AfxGetMainWnd();
         if (main == NULL || main->m_hWnd == NULL ||
-            watched != static_cast<QObject*>(ce::QtDriver::WidgetOf(main->m_hWnd)))
+            watched != static_cast<QObject*>(ce::QtDriver::WidgetOf(main->m_hWnd))) {
             return false;
+        }
         m_queued = true;
         // After the paint pass this paint belongs to.
         QMetaObject::invokeMethod(
@@ -54,8 +56,9 @@ int main(int argc, char** argv) {
     // Qt's own widgets (message boxes, the combo box's list) in the device's font, with Hangul.
     QApplication::setFont(ce::QtFontCache::Make(ce::SystemLogFont()));
     ExitAfterFirstPaint exitAfterFirstPaint;
-    if (qEnvironmentVariableIntValue("POSVIA_EXIT_AFTER_FIRST_PAINT") == 1)
+    if (qEnvironmentVariableIntValue("POSVIA_EXIT_AFTER_FIRST_PAINT") == 1) {
         app.installEventFilter(&exitAfterFirstPaint);
+    }
     ce::QtDriver driver;
     ce::SetDriver(&driver);
     int result = AfxWinMain(argc, argv);

@@ -57,8 +57,9 @@ std::vector<std::pair<std::u16string, std::u16string>> ReferenceRows(const fs::p
     test::SearchByLine(ctrl, ce::NativeToCePath(data.string()).c_str(), query);
     std::vector<std::pair<std::u16string, std::u16string>> rows;
     std::vector<std::u16string> codes = Column(list, 0), addresses = Column(list, 1);
-    for (size_t i = 0; i < codes.size(); i++)
+    for (size_t i = 0; i < codes.size(); i++) {
         rows.emplace_back(codes[i], addresses[i]);
+    }
     ctrl.Detach();
     DestroyWindow(list);
     return rows;
@@ -67,9 +68,11 @@ std::vector<std::pair<std::u16string, std::u16string>> ReferenceRows(const fs::p
 int CountPixels(const QImage& image, const QRect& area, const std::function<bool(QRgb)>& test) {
     int n = 0;
     QRect r = area & image.rect();
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
             n += test(image.pixel(x, y)) ? 1 : 0;
+        }
+    }
     return n;
 }
 
@@ -90,8 +93,9 @@ class Player {
 
   private:
     void Schedule() {
-        if (m_next >= m_steps.size())
+        if (m_next >= m_steps.size()) {
             return;
+        }
         QTimer::singleShot(40, [this]() {
             size_t step = m_next++;
             Schedule();
@@ -117,8 +121,9 @@ class SearchDlgQtTest : public ProgramFolderTest {
         hDlg = NULL;
         std::vector<std::function<void()>> all;
         all.push_back([this, &dlg]() { hDlg = dlg.m_hWnd; });
-        for (auto& step : steps)
+        for (auto& step : steps) {
             all.push_back(step);
+        }
         all.push_back([this, done]() { done ? TapDone() : Key(Qt::Key_Escape); });
         Player player(std::move(all), &m_notYet);
         player.Start();
@@ -192,24 +197,29 @@ class SearchDlgQtTest : public ProgramFolderTest {
         bounds.left = LVIR_BOUNDS;
         QPoint point(100, area->viewport()->height() - 5);
         if (row >= 0 && SendMessageW(Item(IDC_RESULTS), LVM_GETITEMRECT, row,
-                                     reinterpret_cast<LPARAM>(&bounds)))
+                                     reinterpret_cast<LPARAM>(&bounds))) {
             point = QPoint(100, (bounds.top + bounds.bottom) / 2) -
                     area->viewport()->mapTo(WidgetOf(Item(IDC_RESULTS)), QPoint(0, 0));
-        if (twice)
+        }
+        if (twice) {
             QTest::mouseDClick(area->viewport(), Qt::LeftButton, {}, point);
-        else
+        } else {
             QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, point);
+        }
     }
     // The message box up now: its text, then closed with its button.
     std::u16string CloseMessageBox() {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) {
-            for (QWidget* w : QApplication::allWidgets())
-                if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
+            for (QWidget* w : QApplication::allWidgets()) {
+                if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) {
                     box = b;
+                }
+            }
         }
-        if (!box)
+        if (!box) {
             return u"(no message box)";
+        }
         std::u16string text = box->text().toStdU16String();
         caption = box->windowTitle().toStdU16String();
         icon = box->icon();
@@ -221,8 +231,9 @@ class SearchDlgQtTest : public ProgramFolderTest {
     std::function<void()> Until(std::function<bool()> ready, std::function<void()> act) {
         return [this, ready, act]() {
             m_notYet = !ready();
-            if (!m_notYet)
+            if (!m_notYet) {
                 act();
+            }
         };
     }
     // The point of a row in the list's viewport, or below the rows for -1.
@@ -231,24 +242,29 @@ class SearchDlgQtTest : public ProgramFolderTest {
         RECT bounds{};
         bounds.left = LVIR_BOUNDS;
         if (row >= 0 && SendMessageW(Item(IDC_RESULTS), LVM_GETITEMRECT, row,
-                                     reinterpret_cast<LPARAM>(&bounds)))
+                                     reinterpret_cast<LPARAM>(&bounds))) {
             return QPoint(30, (bounds.top + bounds.bottom) / 2) -
                    area->viewport()->mapTo(WidgetOf(Item(IDC_RESULTS)), QPoint(0, 0));
+        }
         return QPoint(30, area->viewport()->height() - 5);
     }
     static QMenu* Menu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
     static QAction* MenuItem(const QString& text) {
-        for (QAction* action : Menu()->actions())
-            if (action->text() == text)
+        for (QAction* action : Menu()->actions()) {
+            if (action->text() == text) {
                 return action;
+            }
+        }
         return nullptr;
     }
     std::vector<int> Selected() {
         std::vector<int> rows;
         HWND list = Item(IDC_RESULTS);
-        for (int i = int(SendMessageW(list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED)); i >= 0;
-             i = int(SendMessageW(list, LVM_GETNEXTITEM, i, LVNI_SELECTED)))
+        for (int i = static_cast<int>(
+                 SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+             i >= 0; i = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, i, LVNI_SELECTED))) {
             rows.push_back(i);
+        }
         return rows;
     }
 
@@ -269,7 +285,7 @@ TEST_F(SearchDlgQtTest, StartState) {
             sipUp = ce::SipIsUp();
             entries = ComboEntries(hDlg);
             edit = Edit() ? Edit()->text().toStdU16String() : u"(no edit)";
-            rows = int(SendMessageW(Item(IDC_RESULTS), LVM_GETITEMCOUNT, 0, 0));
+            rows = static_cast<int>(SendMessageW(Item(IDC_RESULTS), LVM_GETITEMCOUNT, 0, 0));
             auto* header = qobject_cast<QHeaderView*>(WidgetOf(Header()));
             for (int i = 0; header && i < 2; i++) {
                 WCHAR buffer[64] = {};
@@ -338,8 +354,9 @@ TEST_F(SearchDlgQtTest, FailedSearchesTellWhyAndClearTheText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.removeData)
+        if (c.removeData) {
             fs::remove(dir / "posvia.csv");
+        }
         std::u16string message, edit = u"unset";
         std::vector<std::u16string> entries;
         int rows = -1;
@@ -348,7 +365,7 @@ TEST_F(SearchDlgQtTest, FailedSearchesTellWhyAndClearTheText) {
              [&]() {
                  edit = Edit()->text().toStdU16String();
                  entries = ComboEntries(hDlg);
-                 rows = int(SendMessageW(Item(IDC_RESULTS), LVM_GETITEMCOUNT, 0, 0));
+                 rows = static_cast<int>(SendMessageW(Item(IDC_RESULTS), LVM_GETITEMCOUNT, 0, 0));
              }},
             false);
         EXPECT_EQ(message, c.message);
@@ -369,7 +386,7 @@ TEST_F(SearchDlgQtTest, EmptyQueryAddsAnEmptyEntryAndKeepsTheList) {
          [&]() {
              boxUp = QApplication::activeModalWidget() != nullptr;
              entries = ComboEntries(hDlg);
-             rows = int(SendMessageW(Item(IDC_RESULTS), LVM_GETITEMCOUNT, 0, 0));
+             rows = static_cast<int>(SendMessageW(Item(IDC_RESULTS), LVM_GETITEMCOUNT, 0, 0));
          }},
         false);
     EXPECT_FALSE(boxUp);
@@ -492,10 +509,11 @@ TEST_F(SearchDlgQtTest, ARightClickOrAHeldTapOnARowOpensTheMenuAndItsItemsCopy) 
              [&]() {
                  before = Column(Item(IDC_RESULTS), 1);
                  QWidget* viewport = ListArea()->viewport();
-                 if (c.hold)
+                 if (c.hold) {
                      QTest::mousePress(viewport, Qt::LeftButton, {}, RowPoint(2));
-                 else
+                 } else {
                      QTest::mouseClick(viewport, Qt::RightButton, {}, RowPoint(2));
+                 }
              },
              Until(
                  [&]() {
@@ -504,8 +522,9 @@ TEST_F(SearchDlgQtTest, ARightClickOrAHeldTapOnARowOpensTheMenuAndItsItemsCopy) 
                      return Menu() != nullptr;
                  },
                  [&]() {
-                     for (QAction* action : Menu()->actions())
+                     for (QAction* action : Menu()->actions()) {
                          items << action->text();
+                     }
                      QAction* action = MenuItem(c.item);
                      ASSERT_NE(action, nullptr);
                      enabled = action->isEnabled();
@@ -548,8 +567,9 @@ TEST_F(SearchDlgQtTest, ATapOnlySelectsCtrlCCopiesAndEmptySpaceGraysTheMenu) {
          },
          Until([&]() { return Menu() != nullptr; },
                [&]() {
-                   for (QAction* action : Menu()->actions())
+                   for (QAction* action : Menu()->actions()) {
                        enabled.push_back(action->isEnabled());
+                   }
                    QTest::keyClick(Menu(), Qt::Key_Escape);
                }),
          [&]() { EXPECT_EQ(Menu(), nullptr) << "Escape left the menu up"; }},
@@ -570,16 +590,19 @@ TEST_F(SearchDlgQtTest, TheHorizontalBarShowsTheEndOfEachAddressAndTheMovedCodes
     const QRgb selected = qRgb(100, 150, 100);
     auto dark = [](QRgb p) { return qGray(p) < 110; };
     auto greenShare = [&](const QImage& image, const QRect& area) {
-        return double(CountPixels(image, area, [&](QRgb p) { return p == selected; })) /
+        return static_cast<double>(
+                   CountPixels(image, area, [&](QRgb p) { return p == selected; })) /
                std::max(1, area.width() * area.height());
     };
     // The rightmost column with text pixels in a row, in viewport coordinates.
     auto lastText = [&](const QImage& image, int row) {
         RECT r{LVIR_BOUNDS, 0, 0, 0};
         SendMessageW(Item(IDC_RESULTS), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r));
-        for (int x = image.width() - 1; x >= 0; --x)
-            if (CountPixels(image, QRect(x, r.top + 1, 1, r.bottom - r.top - 2), dark) > 0)
+        for (int x = image.width() - 1; x >= 0; --x) {
+            if (CountPixels(image, QRect(x, r.top + 1, 1, r.bottom - r.top - 2), dark) > 0) {
                 return x;
+            }
+        }
         return -1;
     };
     auto viewportImage = [&]() {
@@ -607,7 +630,7 @@ TEST_F(SearchDlgQtTest, TheHorizontalBarShowsTheEndOfEachAddressAndTheMovedCodes
          [&]() {
              POINT origin{};
              SendMessageW(Item(IDC_RESULTS), LVM_GETORIGIN, 0, reinterpret_cast<LPARAM>(&origin));
-             scrolled = int(origin.x);
+             scrolled = static_cast<int>(origin.x);
              endAfter = lastText(viewportImage(), 1);
              pageClick(false);
          },
@@ -642,10 +665,12 @@ TEST_F(SearchDlgQtTest, TheHorizontalBarShowsTheEndOfEachAddressAndTheMovedCodes
              RECT code{LVIR_LABEL, 0, 0, 0}, address{LVIR_LABEL, 1, 0, 0};
              SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&code));
              SendMessageW(list, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&address));
-             int top = int(code.top) + 2, height = int(code.bottom - code.top) - 4;
-             QRect codeCell(int(code.left) + 1, top, int(code.right - code.left) - 2, height);
+             int top = static_cast<int>(code.top) + 2,
+                 height = static_cast<int>(code.bottom - code.top) - 4;
+             QRect codeCell(static_cast<int>(code.left) + 1, top,
+                            static_cast<int>(code.right - code.left) - 2, height);
              codeCell &= QRect(0, 0, visible, image.height());
-             QRect addressCell(1, top, int(address.right) - 2, height);
+             QRect addressCell(1, top, static_cast<int>(address.right) - 2, height);
              codesAfter = CountPixels(image, codeCell, [](QRgb p) { return qGray(p) > 200; });
              codeGreen = greenShare(image, codeCell);
              addressGreen = greenShare(image, addressCell);
@@ -703,8 +728,9 @@ TEST_F(ComboQtTest, TheFirstTapOnTheArrowOpensTheListAlsoRightAfterASearch) {
              [&]() {
                  open = PopupUp();
                  dropped = Dropped();
-                 if (open)
+                 if (open) {
                      Keys(Qt::Key_Escape);
+                 }
              }},
             false);
         EXPECT_TRUE(open);
@@ -744,7 +770,7 @@ TEST_F(ComboQtTest, TheFieldRefusesTheCharacterThatWouldNotFit) {
              textWidth = edit->fontMetrics().horizontalAdvance(text);
              cursorX = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
              RECT field = ce::ComboEditRect(Item(IDC_DONG));
-             fieldWidth = int(field.right - field.left);
+             fieldWidth = static_cast<int>(field.right - field.left);
          }},
         false);
     EXPECT_GT(text.size(), 3);
@@ -793,12 +819,14 @@ TEST_F(SearchDlgQtTest, TheFocusShowsOnTheButtonAndStaysInTheFieldAfterAPanelTap
     ASSERT_EQ(focused.size(), unfocused.size());
     // The focus rectangle lies inside; the default button's heavy frame is the same.
     int inside = 0, frame = 0;
-    for (int y = 0; y < focused.height(); ++y)
-        for (int x = 0; x < focused.width(); ++x)
+    for (int y = 0; y < focused.height(); ++y) {
+        for (int x = 0; x < focused.width(); ++x) {
             if (focused.pixel(x, y) != unfocused.pixel(x, y)) {
                 bool edge = x < 2 || y < 2 || x >= focused.width() - 2 || y >= focused.height() - 2;
                 ++(edge ? frame : inside);
             }
+        }
+    }
     EXPECT_GT(inside, 10) << "no focus rectangle on the focused button";
     EXPECT_EQ(frame, 0) << "the default button's frame changed with the focus";
     EXPECT_TRUE(fieldFocus);
