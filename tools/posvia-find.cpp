@@ -8,6 +8,7 @@
 
 #include "Windows.h"
 #include "kernel/CePath.h"
+#include "kernel/OutputPipe.h"
 #include "kernel/Utf.h"
 #include "lookup/AppDirectory.h"
 #include "lookup/CPostalFile.h"
@@ -105,6 +106,8 @@ int main(int argc, char** argv) {
         std::fputc('\n', stderr);
     });
 
+    // The rows of a large answer go out at once when the search ends: room for them in the pipe.
+    ce::WidenOutputPipe(std::size_t{1} << 20);
     StandardOutput out;
     CPostalFile file(path);
     if (!file.Search(out, query)) {

@@ -23,42 +23,6 @@ char TextMode(const WCHAR* mode) {
     return static_cast<char>(mode[0]);
 }
 
-// The length a UTF-8 lead byte announces and the bytes allowed after it; 0 for a byte that
-// cannot start a sequence.
-struct Utf8Lead {
-    int length;
-    int lo;
-    int hi;
-};
-
-Utf8Lead LeadOf(int b) {
-    if (b < 0x80) {
-        return {1, 0, 0};
-    }
-    if (b >= 0xC2 && b <= 0xDF) {
-        return {2, 0x80, 0xBF};
-    }
-    if (b == 0xE0) {
-        return {3, 0xA0, 0xBF};
-    }
-    if (b == 0xED) {
-        return {3, 0x80, 0x9F};
-    }
-    if (b >= 0xE1 && b <= 0xEF) {
-        return {3, 0x80, 0xBF};
-    }
-    if (b == 0xF0) {
-        return {4, 0x90, 0xBF};
-    }
-    if (b >= 0xF1 && b <= 0xF3) {
-        return {4, 0x80, 0xBF};
-    }
-    if (b == 0xF4) {
-        return {4, 0x80, 0x8F};
-    }
-    return {0, 0, 0};
-}
-
 // A stream of the C library: its bytes are read as UTF-8, one character at a time, and each
 // ill-formed piece becomes one U+FFFD, so no read writes past count - 1 characters.
 WCHAR* ReadUtf8Line(WCHAR* buffer, int count, FILE* stream) {
@@ -69,7 +33,7 @@ WCHAR* ReadUtf8Line(WCHAR* buffer, int count, FILE* stream) {
         if (c == EOF) {
             break;
         }
-        const Utf8Lead lead = LeadOf(c);
+        const ce::Utf8Lead lead = ce::Utf8LeadOf(static_cast<unsigned char>(c));
         if (lead.length == 4 && n > 0 && n == count - 2) {
             // No room for a surrogate pair: it starts the next read.
             ungetc(c, stream);

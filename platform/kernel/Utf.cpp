@@ -12,46 +12,11 @@ namespace ce {
 
 namespace {
 
-// Length of the sequence a lead byte starts, and the range of its second byte; 0 if invalid.
-struct Lead {
-    unsigned char length;
-    unsigned char lo;
-    unsigned char hi;
-};
-
-constexpr Lead LeadOf(unsigned char b) {
-    if (b < 0x80) {
-        return {1, 0, 0};
-    }
-    if (b >= 0xC2 && b <= 0xDF) {
-        return {2, 0x80, 0xBF};
-    }
-    if (b == 0xE0) {
-        return {3, 0xA0, 0xBF};
-    }
-    if (b == 0xED) {
-        return {3, 0x80, 0x9F};
-    }
-    if (b >= 0xE1 && b <= 0xEF) {
-        return {3, 0x80, 0xBF};
-    }
-    if (b == 0xF0) {
-        return {4, 0x90, 0xBF};
-    }
-    if (b >= 0xF1 && b <= 0xF3) {
-        return {4, 0x80, 0xBF};
-    }
-    if (b == 0xF4) {
-        return {4, 0x80, 0x8F};
-    }
-    return {0, 0, 0};
-}
-
 struct LeadTable {
-    Lead entries[256];
+    Utf8Lead entries[256];
     constexpr LeadTable() : entries() {
         for (int i = 0; i < 256; ++i) {
-            entries[i] = LeadOf(static_cast<unsigned char>(i));
+            entries[i] = Utf8LeadOf(static_cast<unsigned char>(i));
         }
     }
 };
@@ -237,7 +202,7 @@ std::size_t DecodeUtf8(std::string_view in, std::u16string& out, bool atEnd, boo
             p += 3;
             continue;
         }
-        Lead lead = kLeads.entries[b];
+        Utf8Lead lead = kLeads.entries[b];
         if (lead.length == 0) {
             *o++ = kReplacementChar;
             ++p;

@@ -10,6 +10,42 @@ namespace ce {
 
 inline constexpr char16_t kReplacementChar = 0xFFFD;
 
+// The length of the sequence a lead byte starts and the range of its second byte; length 0
+// for a byte that cannot start one.
+struct Utf8Lead {
+    unsigned char length;
+    unsigned char lo;
+    unsigned char hi;
+};
+
+constexpr Utf8Lead Utf8LeadOf(unsigned char b) {
+    if (b < 0x80) {
+        return {1, 0, 0};
+    }
+    if (b >= 0xC2 && b <= 0xDF) {
+        return {2, 0x80, 0xBF};
+    }
+    if (b == 0xE0) {
+        return {3, 0xA0, 0xBF};
+    }
+    if (b == 0xED) {
+        return {3, 0x80, 0x9F};
+    }
+    if (b >= 0xE1 && b <= 0xEF) {
+        return {3, 0x80, 0xBF};
+    }
+    if (b == 0xF0) {
+        return {4, 0x90, 0xBF};
+    }
+    if (b >= 0xF1 && b <= 0xF3) {
+        return {4, 0x80, 0xBF};
+    }
+    if (b == 0xF4) {
+        return {4, 0x80, 0x8F};
+    }
+    return {0, 0, 0};
+}
+
 // Appends the UTF-16 of `in` to `out`; each ill-formed subsequence becomes one U+FFFD. Unless
 // atEnd, an incomplete sequence at the end is left for the next call. Returns bytes used.
 // allowVector false keeps to the portable byte-at-a-time decode.

@@ -11,6 +11,7 @@
 #include "crt/TestFiles.h"
 #include "crt/TextDecoder.h"
 #include "kernel/CePath.h"
+#include "support/ToolRun.h"
 
 namespace {
 
@@ -23,31 +24,14 @@ const char kHeader[] =
     "구역번호|시도|시도영문|시군구|시군구영문|읍면동|읍면동영문|리명|산여부|행정동|"
     "시작주번지|시작부번지|끝주번지|끝부번지\n";
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) {
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return q + "'";
-}
-
+using Result = test::ToolResult;
 Result RunTool(const std::string& tool, const std::vector<std::string>& args,
                const std::string& cwd = POSVIA_BUILD_DIR) {
-    test::TempDir scratch;
-    std::string command = "cd " + Quote(cwd) + " && " + Quote(tool);
-    for (const auto& a : args) {
-        command += " " + Quote(a);
-    }
-    command += " >" + Quote(scratch.Path("out")) + " 2>" + Quote(scratch.Path("err"));
-    int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, test::ReadBytes(scratch.Path("out")),
-            test::ReadBytes(scratch.Path("err"))};
+    return test::RunTool(tool, args, cwd);
+}
+
+std::string Quote(const std::string& s) {
+    return test::ShellQuote(s);
 }
 
 std::vector<std::string> Lines(const std::string& text) {

@@ -17,40 +17,17 @@
 #include "crt/TestFiles.h"
 #include "crt/TextDecoder.h"
 #include "kernel/CePath.h"
+#include "support/ToolRun.h"
 
 namespace {
 
 const std::string kTool = POSVIA_BUILD_DIR "/posvia-find";
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) {
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return q + "'";
-}
+using Result = test::ToolResult;
 
 Result RunTool(const std::vector<std::string>& args, const std::string& tool = kTool,
                const std::string& cwd = POSVIA_BUILD_DIR) {
-    test::TempDir scratch;
-    std::string command = "cd " + Quote(cwd) + " && " + Quote(tool);
-    for (const auto& a : args) {
-        command += ' ';
-        command += Quote(a);
-    }
-    command += " >";
-    command += Quote(scratch.Path("out"));
-    command += " 2>";
-    command += Quote(scratch.Path("err"));
-    int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, test::ReadBytes(scratch.Path("out")),
-            test::ReadBytes(scratch.Path("err"))};
+    return test::RunTool(tool, args, cwd);
 }
 
 const std::string kFixture = POSVIA_TEST_DATA "/lines.csv";

@@ -1,0 +1,41 @@
+// Runs a command-line companion as a whole process and keeps its status and both outputs.
+#pragma once
+
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "crt/TestFiles.h"
+
+namespace test {
+
+struct ToolResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// Single-quoted for the shell, quotes inside included.
+inline std::string ShellQuote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) {
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return q + "'";
+}
+
+inline ToolResult RunTool(const std::string& tool, const std::vector<std::string>& args,
+                          const std::string& cwd) {
+    TempDir scratch;
+    std::string command = "cd " + ShellQuote(cwd) + " && " + ShellQuote(tool);
+    for (const auto& a : args) {
+        command += " " + ShellQuote(a);
+    }
+    command += " >" + ShellQuote(scratch.Path("out")) + " 2>" + ShellQuote(scratch.Path("err"));
+    int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadBytes(scratch.Path("out")),
+            ReadBytes(scratch.Path("err"))};
+}
+
+} // namespace test
