@@ -52,95 +52,112 @@ bool QtComboPeer::KeepsKey(const QKeyEvent& event) const {
 void QtComboPeer::Reload() {
     QtComboBox* combo = m_combo;
     combo->clear();
-    for (const std::u16string& item : ComboItems(Hwnd()))
+    for (const std::u16string& item : ComboItems(Hwnd())) {
         combo->addItem(ToQString(item));
+    }
     SyncSelection();
 }
 
 // After the list changes Qt may move its current item and edit text: the core's win.
 void QtComboPeer::SyncSelection() {
     QtComboBox* combo = m_combo;
-    int sel = int(SendMessageW(Hwnd(), CB_GETCURSEL, 0, 0));
-    if (sel >= combo->count())
+    int sel = static_cast<int>(SendMessageW(Hwnd(), CB_GETCURSEL, 0, 0));
+    if (sel >= combo->count()) {
         sel = -1;
+    }
     QLineEdit* edit = combo->lineEdit();
     int cursor = edit->cursorPosition();
     int start = edit->selectionStart();
     int length = edit->selectionLength();
-    if (combo->currentIndex() != sel)
+    if (combo->currentIndex() != sel) {
         combo->setCurrentIndex(sel);
+    }
     QString text = ToQString(Text());
     if (edit->text() != text) {
         edit->setText(text);
     } else {
-        if (length > 0)
+        if (length > 0) {
             edit->setSelection(start, length);
-        else
+        } else {
             edit->setCursorPosition(cursor);
+        }
     }
 }
 
 void QtComboPeer::SyncText() {
-    if (!m_combo)
+    if (!m_combo) {
         return;
+    }
     QString text = ToQString(Text());
-    if (m_edit->text() != text)
+    if (m_edit->text() != text) {
         m_edit->setText(text);
+    }
 }
 
 void QtComboPeer::SyncFont() {
-    if (!m_combo || !HasFont())
+    if (!m_combo || !HasFont()) {
         return;
+    }
     const QtFont& font = QtDriver::Instance()->Fonts().Get(Font());
     m_combo->setFont(font.font);
     RECT r{};
     GetWindowRect(Hwnd(), &r);
-    int list = ComboDroppedHeight(Hwnd()) - int(r.bottom - r.top);
+    int list = ComboDroppedHeight(Hwnd()) - static_cast<int>(r.bottom - r.top);
     m_combo->setMaxVisibleItems(std::max(1, list / std::max(1, font.ce.height + 2)));
 }
 
 void QtComboPeer::SyncContent(WPARAM kind, LPARAM index) {
     QtComboBox* combo = m_combo;
-    if (!combo)
+    if (!combo) {
         return;
+    }
     std::vector<std::u16string> items = ComboItems(Hwnd());
-    int at = int(index);
+    int at = static_cast<int>(index);
     switch (kind) {
     case CBCONTENT_INSERT:
-        if (at >= 0 && at < int(items.size()) && combo->count() + 1 == int(items.size()))
-            combo->insertItem(at, ToQString(items[std::size_t(at)]));
+        if (at >= 0 && at < int(items.size()) &&
+            combo->count() + 1 == static_cast<int>(items.size())) {
+            combo->insertItem(at, ToQString(items[static_cast<std::size_t>(at)]));
+        }
         break;
     case CBCONTENT_DELETE:
-        if (at >= 0 && at < combo->count() && combo->count() == int(items.size()) + 1)
+        if (at >= 0 && at < combo->count() &&
+            combo->count() == static_cast<int>(items.size()) + 1) {
             combo->removeItem(at);
+        }
         break;
     case CBCONTENT_RESET:
         combo->clear();
         break;
     case CBCONTENT_DROPPED:
-        if (index && !combo->PopupShown() && combo->isVisible())
+        if (index && !combo->PopupShown() && combo->isVisible()) {
             combo->showPopup();
-        else if (!index && combo->PopupShown())
+        } else if (!index && combo->PopupShown()) {
             combo->hidePopup();
+        }
         return;
     case CBCONTENT_EDITSEL: {
-        int start = LOWORD(DWORD_PTR(index)), end = HIWORD(DWORD_PTR(index));
-        if (start == end)
+        int start = LOWORD(static_cast<DWORD_PTR>(index)),
+            end = HIWORD(static_cast<DWORD_PTR>(index));
+        if (start == end) {
             m_edit->setCursorPosition(end);
-        else
+        } else {
             m_edit->setSelection(start, end - start);
+        }
         return;
     }
     default:
         break;
     }
-    bool same = combo->count() == int(items.size());
-    for (int i = 0; same && i < combo->count(); ++i)
-        same = combo->itemText(i) == ToQString(items[std::size_t(i)]);
-    if (!same)
+    bool same = combo->count() == static_cast<int>(items.size());
+    for (int i = 0; same && i < combo->count(); ++i) {
+        same = combo->itemText(i) == ToQString(items[static_cast<std::size_t>(i)]);
+    }
+    if (!same) {
         Reload();
-    else
+    } else {
         SyncSelection();
+    }
 }
 
 void QtComboPeer::InputText(int erase, std::u16string_view commit, std::u16string_view preedit) {
@@ -175,8 +192,9 @@ void QtComboPeer::InputText(int erase, std::u16string_view commit, std::u16strin
 }
 
 void QtComboPeer::OnEdited(const QString& text) {
-    if (Quiet())
+    if (Quiet()) {
         return;
+    }
     if (!ComboUserEdit(Hwnd(), ToU16(text))) {
         QuietScope quiet;
         SyncText();
@@ -184,8 +202,9 @@ void QtComboPeer::OnEdited(const QString& text) {
 }
 
 void QtComboPeer::OnActivated(int index) {
-    if (!Quiet())
+    if (!Quiet()) {
         ComboUserSelect(Hwnd(), index);
+    }
 }
 
 } // namespace ce

@@ -50,24 +50,30 @@ template <class Peer, class... Args> std::unique_ptr<IWindowPeer> Make(HWND hwnd
 
 QPixmap PixmapOf(const IconImage& image) {
     QImage out(image.width, image.height, QImage::Format_ARGB32);
-    for (int y = 0; y < image.height; ++y)
+    for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
-            COLORREF p = image.pixels[std::size_t(y) * std::size_t(image.width) + std::size_t(x)];
+            COLORREF p =
+                image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                             static_cast<std::size_t>(x)];
             out.setPixel(x, y,
                          p == image.transparent ? qRgba(0, 0, 0, 0)
                                                 : qRgb(GetRValue(p), GetGValue(p), GetBValue(p)));
         }
+    }
     return QPixmap::fromImage(out);
 }
 
 // The top-level window a close of the screen speaks to.
 HWND CloseTarget() {
     HWND active = GetActiveWindow();
-    if (active && IsWindow(active) && !IsShellWindow(active))
+    if (active && IsWindow(active) && !IsShellWindow(active)) {
         return active;
-    for (HWND h = GetWindow(GetDesktopWindow(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
-        if (IsWindowVisible(h) && IsWindowEnabled(h) && !IsShellWindow(h))
+    }
+    for (HWND h = GetWindow(GetDesktopWindow(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        if (IsWindowVisible(h) && IsWindowEnabled(h) && !IsShellWindow(h)) {
             return h;
+        }
+    }
     return nullptr;
 }
 
@@ -84,13 +90,16 @@ QtDriver::QtDriver() : m_fonts(std::make_unique<QtFontCache>()) {
 }
 
 QtDriver::~QtDriver() {
-    if (m_waitCursor)
+    if (m_waitCursor) {
         QApplication::restoreOverrideCursor();
-    for (QSocketNotifier* n : m_notifiers)
+    }
+    for (QSocketNotifier* n : m_notifiers) {
         delete n;
+    }
     delete m_screen;
-    if (g_instance == this)
+    if (g_instance == this) {
         g_instance = nullptr;
+    }
 }
 
 QtDriver* QtDriver::Instance() {
@@ -102,21 +111,27 @@ QtScreen* QtDriver::Screen() const {
 }
 
 void QtDriver::ShowScreen() {
-    if (m_screen && !m_screen->isVisible())
+    if (m_screen && !m_screen->isVisible()) {
         m_screen->show();
+    }
 }
 
 std::unique_ptr<IWindowPeer> QtDriver::CreatePeer(HWND hwnd) {
-    if (IsClass(hwnd, u"Button"))
+    if (IsClass(hwnd, u"Button")) {
         return Make<QtButtonPeer>(hwnd);
-    if (IsClass(hwnd, u"ComboBox"))
+    }
+    if (IsClass(hwnd, u"ComboBox")) {
         return Make<QtComboPeer>(hwnd);
-    if (IsClass(hwnd, u"SysListView32"))
+    }
+    if (IsClass(hwnd, u"SysListView32")) {
         return Make<QtListPeer>(hwnd);
-    if (IsClass(hwnd, u"SysHeader32"))
+    }
+    if (IsClass(hwnd, u"SysHeader32")) {
         return Make<QtHeaderPeer>(hwnd);
-    if (IsClass(hwnd, u"Static"))
+    }
+    if (IsClass(hwnd, u"Static")) {
         return Make<QtPaintedPeer>(hwnd, true);
+    }
     return Make<QtPaintedPeer>(hwnd, false);
 }
 
@@ -130,8 +145,9 @@ SIZE QtDriver::MeasureText(const LOGFONTW& font, std::u16string_view text) {
 
 void QtDriver::SyncIdleSources() {
     unsigned generation = IdleSourceGeneration();
-    if (m_idleSynced && generation == m_idleGeneration)
+    if (m_idleSynced && generation == m_idleGeneration) {
         return;
+    }
     m_idleSynced = true;
     m_idleGeneration = generation;
     for (QSocketNotifier* n : m_notifiers) {
@@ -145,8 +161,9 @@ void QtDriver::SyncIdleSources() {
             notifier->setEnabled(false);
             RunIdleSource(fd);
             std::vector<int> fds = IdleSourceFds();
-            if (std::find(fds.begin(), fds.end(), fd) != fds.end())
+            if (std::find(fds.begin(), fds.end(), fd) != fds.end()) {
                 notifier->setEnabled(true);
+            }
         });
         m_notifiers.push_back(notifier);
     }
@@ -161,8 +178,9 @@ bool QtDriver::WaitForEvents() {
 }
 
 void QtDriver::Wake() {
-    if (!m_wakePending.exchange(true))
+    if (!m_wakePending.exchange(true)) {
         QCoreApplication::postEvent(this, new QEvent(kWakeEvent));
+    }
 }
 
 bool QtDriver::WaitForEventsFor(DWORD milliseconds) {
@@ -253,20 +271,23 @@ int QtDriver::MessageBox(HWND owner, std::u16string_view text, std::u16string_vi
     if (owner && IsWindow(owner) && IsWindowVisible(owner)) {
         RECT r{};
         GetWindowRect(owner, &r);
-        over = QRect(int(r.left), int(r.top), int(r.right - r.left), int(r.bottom - r.top));
+        over = QRect(static_cast<int>(r.left), static_cast<int>(r.top),
+                     static_cast<int>(r.right - r.left), static_cast<int>(r.bottom - r.top));
     }
     frame->Place(over);
     m_boxes.push_back(frame);
     frame->show();
     frame->raise();
-    if (QAbstractButton* button = frame->Box()->defaultButton())
+    if (QAbstractButton* button = frame->Box()->defaultButton()) {
         button->setFocus(Qt::OtherFocusReason);
-    else if (!frame->Box()->buttons().isEmpty())
+    } else if (!frame->Box()->buttons().isEmpty()) {
         frame->Box()->buttons().front()->setFocus(Qt::OtherFocusReason);
+    }
 
     bool disabled = owner && IsWindow(owner) && IsWindowEnabled(owner);
-    if (disabled)
+    if (disabled) {
         EnableWindow(owner, FALSE);
+    }
     QPointer<QtMessageFrame> guard(frame);
     // The box's own loop: posted messages keep flowing while it is up.
     while (guard && !guard->Done()) {
@@ -285,88 +306,108 @@ int QtDriver::MessageBox(HWND owner, std::u16string_view text, std::u16string_vi
         guard->hide();
         guard->deleteLater();
     }
-    if (disabled && IsWindow(owner))
+    if (disabled && IsWindow(owner)) {
         EnableWindow(owner, TRUE);
-    if (HWND focus = GetFocus())
+    }
+    if (HWND focus = GetFocus()) {
         if (QWidget* widget = WidgetOf(focus)) {
             QtPeer::QuietScope quiet;
-            if (QWidget* proxy = widget->focusProxy())
+            if (QWidget* proxy = widget->focusProxy()) {
                 proxy->setFocus(Qt::OtherFocusReason);
-            else
+            } else {
                 widget->setFocus(Qt::OtherFocusReason);
+            }
         }
+    }
     return result;
 }
 
 void QtDriver::SetCursor(CursorKind cursor) {
     bool wait = cursor == CursorKind::Wait;
-    if (wait == m_waitCursor)
+    if (wait == m_waitCursor) {
         return;
+    }
     m_waitCursor = wait;
-    if (wait)
+    if (wait) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
+    } else {
         QApplication::restoreOverrideCursor();
+    }
 }
 
 void QtDriver::RaiseOverlays() {
-    for (const QPointer<QtMessageFrame>& box : m_boxes)
-        if (box)
+    for (const QPointer<QtMessageFrame>& box : m_boxes) {
+        if (box) {
             box->raise();
+        }
+    }
 }
 
 QMessageBox* QtDriver::ActiveMessageBox() const {
-    for (auto it = m_boxes.rbegin(); it != m_boxes.rend(); ++it)
-        if (*it && !(*it)->Done())
+    for (auto it = m_boxes.rbegin(); it != m_boxes.rend(); ++it) {
+        if (*it && !(*it)->Done()) {
             return (*it)->Box();
+        }
+    }
     return nullptr;
 }
 
 void QtDriver::FollowActiveWindow(HWND hwnd, bool raise) {
-    if (!m_screen || !IsWindow(hwnd))
+    if (!m_screen || !IsWindow(hwnd)) {
         return;
+    }
     int length = GetWindowTextLengthW(hwnd);
     if (length > 0) {
-        std::u16string text(std::size_t(length), u'\0');
-        text.resize(std::size_t(GetWindowTextW(hwnd, text.data(), length + 1)));
+        std::u16string text(static_cast<std::size_t>(length), u'\0');
+        text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), length + 1)));
         m_screen->setWindowTitle(ToQString(text));
     }
     QIcon icon;
     for (WPARAM kind : {ICON_BIG, ICON_SMALL}) {
         auto handle = reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, kind, 0));
-        if (!handle)
+        if (!handle) {
             continue;
-        for (int size : {32, 16})
-            if (const IconImage* image = GetIconImage(handle, size); image && image->pixels)
+        }
+        for (int size : {32, 16}) {
+            if (const IconImage* image = GetIconImage(handle, size); image && image->pixels) {
                 icon.addPixmap(PixmapOf(*image));
+            }
+        }
     }
-    if (!icon.isNull())
+    if (!icon.isNull()) {
         m_screen->setWindowIcon(icon);
-    if (raise)
+    }
+    if (raise) {
         RaiseScreen();
+    }
 }
 
 void QtDriver::RaiseScreen() {
-    if (!m_screen || !m_screen->isVisible())
+    if (!m_screen || !m_screen->isVisible()) {
         return;
+    }
     // The offscreen platform has no stacking to change.
-    if (QGuiApplication::platformName() != "offscreen")
+    if (QGuiApplication::platformName() != "offscreen") {
         m_screen->raise();
+    }
     m_screen->activateWindow();
 }
 
 bool QtDriver::CloseRequested() {
-    for (auto it = m_boxes.rbegin(); it != m_boxes.rend(); ++it)
+    for (auto it = m_boxes.rbegin(); it != m_boxes.rend(); ++it) {
         if (*it && !(*it)->Done()) {
             (*it)->Cancel();
             return true;
         }
-    if (ShellPressDone())
+    }
+    if (ShellPressDone()) {
         return true;
+    }
     HWND target = CloseTarget();
-    if (!target)
+    if (!target) {
         return false;
-    PostMessageW(target, WM_COMMAND, MAKEWPARAM(WORD(IDCANCEL), BN_CLICKED), 0);
+    }
+    PostMessageW(target, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(IDCANCEL), BN_CLICKED), 0);
     return true;
 }
 

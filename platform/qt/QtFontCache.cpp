@@ -17,8 +17,9 @@ const char* const kCjkFamily = "Noto Sans CJK KR";
 
 QString FaceOf(const LOGFONTW& lf) {
     std::size_t n = 0;
-    while (n < LF_FACESIZE && lf.lfFaceName[n])
+    while (n < LF_FACESIZE && lf.lfFaceName[n]) {
         ++n;
+    }
     return ToQString(std::u16string_view(lf.lfFaceName, n));
 }
 
@@ -33,27 +34,30 @@ bool IsSystemFace(const QString& lower) {
 QStringList FamiliesFor(const QString& face) {
     const QString lower = face.toLower();
     if (IsSystemFace(lower) || lower == "arial" || lower == "ms sans serif" ||
-        lower == "helvetica" || lower == "gulim" || lower == "굴림")
+        lower == "helvetica" || lower == "gulim" || lower == "굴림") {
         return {"Liberation Sans", kCjkFamily};
-    if (lower == "courier new" || lower == "courier")
+    }
+    if (lower == "courier new" || lower == "courier") {
         return {"Liberation Mono", kCjkFamily};
-    if (lower == "times new roman")
+    }
+    if (lower == "times new roman") {
         return {"Liberation Serif", kCjkFamily};
+    }
     return {face, "Liberation Sans", kCjkFamily};
 }
 
 std::u16string KeyOf(const LOGFONTW& lf) {
     std::u16string key;
     auto add = [&key](long v) {
-        key.push_back(char16_t(v & 0xFFFF));
-        key.push_back(char16_t((v >> 16) & 0xFFFF));
+        key.push_back(static_cast<char16_t>(v & 0xFFFF));
+        key.push_back(static_cast<char16_t>((v >> 16) & 0xFFFF));
     };
     add(lf.lfHeight);
     add(lf.lfWeight);
     add(lf.lfItalic | (lf.lfUnderline << 8) | (lf.lfStrikeOut << 16));
     for (std::size_t i = 0; i < LF_FACESIZE && lf.lfFaceName[i]; ++i) {
         char16_t c = lf.lfFaceName[i];
-        key.push_back(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+        key.push_back(c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c);
     }
     return key;
 }
@@ -62,9 +66,10 @@ QFont BaseFont(const LOGFONTW& lf) {
     QFont font;
     QString face = FaceOf(lf);
     font.setFamilies(FamiliesFor(face));
-    if (IsSystemFace(face.toLower()))
+    if (IsSystemFace(face.toLower())) {
         font.setStretch(kSystemStretch);
-    int weight = lf.lfWeight <= 0 ? FW_NORMAL : std::clamp(int(lf.lfWeight), 100, 900);
+    }
+    int weight = lf.lfWeight <= 0 ? FW_NORMAL : std::clamp(static_cast<int>(lf.lfWeight), 100, 900);
     font.setWeight(QFont::Weight(weight));
     font.setItalic(lf.lfItalic != 0);
     font.setUnderline(lf.lfUnderline != 0);
@@ -79,19 +84,21 @@ QFont QtFontCache::Make(const LOGFONTW& lf) {
     QFont font = BaseFont(lf);
     if (lf.lfHeight < 0) {
         // The character height, without internal leading: Qt's pixel size.
-        font.setPixelSize(std::max(1, int(-lf.lfHeight)));
+        font.setPixelSize(std::max(1, static_cast<int>(-lf.lfHeight)));
     } else if (lf.lfHeight > 0) {
         // The cell height: scale from the font's own ascent + descent.
         QFont probe = font;
         probe.setPixelSize(100);
         QFontMetrics m(probe);
         int cell = std::max(1, m.ascent() + m.descent());
-        int pixels = std::max(1, int(std::lround(double(lf.lfHeight) * 100.0 / cell)));
+        int pixels = std::max(
+            1, static_cast<int>(std::lround(static_cast<double>(lf.lfHeight) * 100.0 / cell)));
         font.setPixelSize(pixels);
         while (pixels > 1) {
             QFontMetrics fit(font);
-            if (fit.ascent() + fit.descent() <= lf.lfHeight)
+            if (fit.ascent() + fit.descent() <= lf.lfHeight) {
                 break;
+            }
             font.setPixelSize(--pixels);
         }
     } else {
@@ -103,8 +110,9 @@ QFont QtFontCache::Make(const LOGFONTW& lf) {
 const QtFont& QtFontCache::Get(const LOGFONTW& lf) {
     std::u16string key = KeyOf(lf);
     auto it = m_fonts.find(key);
-    if (it != m_fonts.end())
+    if (it != m_fonts.end()) {
         return *it->second;
+    }
     QFont font = Make(lf);
     QFontMetrics m(font);
     FontMetrics ce{};
@@ -123,7 +131,8 @@ const QtFont& QtFontCache::Get(const LOGFONTW& lf) {
 
 SIZE QtFontCache::Measure(const LOGFONTW& lf, std::u16string_view text) {
     const QtFont& f = Get(lf);
-    return SIZE{LONG(f.metrics.horizontalAdvance(ToQString(text))), LONG(f.ce.height)};
+    return SIZE{static_cast<LONG>(f.metrics.horizontalAdvance(ToQString(text))),
+                static_cast<LONG>(f.ce.height)};
 }
 
 } // namespace ce

@@ -18,13 +18,15 @@ QWidget* QtHeaderPeer::PaintTarget() const {
 }
 
 void QtHeaderPeer::SyncStyle() {
-    if (View())
+    if (View()) {
         View()->SyncItems(false);
+    }
 }
 
 void QtHeaderPeer::SyncContent(WPARAM kind, LPARAM) {
-    if (View())
+    if (View()) {
         View()->SyncItems(HeaderChange(kind) == HeaderChange::Items);
+    }
 }
 
 } // namespace ce

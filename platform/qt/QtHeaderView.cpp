@@ -34,47 +34,55 @@ QtHeaderView::QtHeaderView(HWND hwnd)
 
 void QtHeaderView::SyncItems(bool reset) {
     QtPeer::QuietScope quiet;
-    int count = int(SendMessageW(m_hwnd, HDM_GETITEMCOUNT, 0, 0));
-    if (reset || count != this->count())
+    int count = static_cast<int>(SendMessageW(m_hwnd, HDM_GETITEMCOUNT, 0, 0));
+    if (reset || count != this->count()) {
         m_model->Reset();
+    }
     setSectionsMovable((GetWindowLongPtrW(m_hwnd, GWL_STYLE) & HDS_DRAGDROP) != 0);
     for (int i = 0; i < count; ++i) {
         HDITEMW item{};
         item.mask = HDI_WIDTH;
-        if (SendMessageW(m_hwnd, HDM_GETITEMW, WPARAM(i), reinterpret_cast<LPARAM>(&item)) &&
-            sectionSize(i) != item.cxy)
+        if (SendMessageW(m_hwnd, HDM_GETITEMW, static_cast<WPARAM>(i),
+                         reinterpret_cast<LPARAM>(&item)) &&
+            sectionSize(i) != item.cxy) {
             resizeSection(i, item.cxy);
-    }
-    std::vector<int> order(std::size_t(std::max(0, count)));
-    if (count > 0 && SendMessageW(m_hwnd, HDM_GETORDERARRAY, WPARAM(count),
-                                  reinterpret_cast<LPARAM>(order.data())))
-        for (int position = 0; position < count; ++position) {
-            int now = visualIndex(order[std::size_t(position)]);
-            if (now >= 0 && now != position)
-                moveSection(now, position);
         }
+    }
+    std::vector<int> order(static_cast<std::size_t>(std::max(0, count)));
+    if (count > 0 && SendMessageW(m_hwnd, HDM_GETORDERARRAY, static_cast<WPARAM>(count),
+                                  reinterpret_cast<LPARAM>(order.data()))) {
+        for (int position = 0; position < count; ++position) {
+            int now = visualIndex(order[static_cast<std::size_t>(position)]);
+            if (now >= 0 && now != position) {
+                moveSection(now, position);
+            }
+        }
+    }
     viewport()->update();
 }
 
 void QtHeaderView::paintEvent(QPaintEvent* event) {
     QtPeer* peer = QtPeer::Of(m_hwnd);
-    if (!peer)
+    if (!peer) {
         return;
+    }
     QPainter painter(viewport());
     RECT client{};
     GetClientRect(m_hwnd, &client);
-    peer->PaintClient(painter, event->rect(), QRect(0, 0, int(client.right), int(client.bottom)));
+    peer->PaintClient(painter, event->rect(),
+                      QRect(0, 0, static_cast<int>(client.right), static_cast<int>(client.bottom)));
 }
 
 // The picture Qt drags with a caption: the core's paint of that caption's box.
 void QtHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
     QtPeer* peer = QtPeer::Of(m_hwnd);
     RECT box{};
-    if (!peer || !SendMessageW(m_hwnd, HDM_GETITEMRECT, WPARAM(logicalIndex),
-                               reinterpret_cast<LPARAM>(&box)))
+    if (!peer || !SendMessageW(m_hwnd, HDM_GETITEMRECT, static_cast<WPARAM>(logicalIndex),
+                               reinterpret_cast<LPARAM>(&box))) {
         return;
+    }
     painter->save();
-    painter->translate(rect.x() - int(box.left), rect.y() - int(box.top));
+    painter->translate(rect.x() - static_cast<int>(box.left), rect.y() - static_cast<int>(box.top));
     QRect area = QtPainterSurface::ToRect(box);
     peer->PaintClient(*painter, area, area);
     painter->restore();
@@ -89,17 +97,21 @@ void QtHeaderView::mousePressEvent(QMouseEvent* event) {
 }
 
 void QtHeaderView::OnResized(int logical, int, int newSize) {
-    if (QtPeer::Quiet())
+    if (QtPeer::Quiet()) {
         return;
-    if (!HeaderSetItemWidth(m_hwnd, logical, newSize) && IsWindow(m_hwnd))
+    }
+    if (!HeaderSetItemWidth(m_hwnd, logical, newSize) && IsWindow(m_hwnd)) {
         SyncItems(false);
+    }
 }
 
 void QtHeaderView::OnMoved(int, int oldVisual, int newVisual) {
-    if (QtPeer::Quiet())
+    if (QtPeer::Quiet()) {
         return;
-    if (!HeaderMoveItem(m_hwnd, oldVisual, newVisual) && IsWindow(m_hwnd))
+    }
+    if (!HeaderMoveItem(m_hwnd, oldVisual, newVisual) && IsWindow(m_hwnd)) {
         SyncItems(false);
+    }
 }
 
 void QtHeaderView::OnClicked(int logical) {

@@ -32,20 +32,23 @@ QtListAccessible::QtListAccessible(QtListWidget* list)
 
 QtListAccessible::~QtListAccessible() {
     Forget();
-    for (auto it = Tables().begin(); it != Tables().end();)
+    for (auto it = Tables().begin(); it != Tables().end();) {
         it = it.value() == this ? Tables().erase(it) : std::next(it);
+    }
 }
 
 QAccessibleInterface* QtListAccessible::Factory(const QString&, QObject* object) {
-    if (auto* list = qobject_cast<QtListWidget*>(object))
+    if (auto* list = qobject_cast<QtListWidget*>(object)) {
         return new QtListAccessible(list);
+    }
     return nullptr;
 }
 
 void QtListAccessible::Changed(QtListWidget* list, WPARAM kind, int) {
     QtListAccessible* table = Tables().value(list, nullptr);
-    if (!table || ListChange(kind) == ListChange::Changed)
+    if (!table || ListChange(kind) == ListChange::Changed) {
         return;
+    }
     table->Forget();
     if (QAccessible::isActive()) {
         QAccessibleTableModelChangeEvent event(list, QAccessibleTableModelChangeEvent::ModelReset);
@@ -59,28 +62,32 @@ HWND QtListAccessible::Hwnd() const {
 }
 
 void QtListAccessible::Forget() {
-    for (const auto& [cell, id] : m_cells)
+    for (const auto& [cell, id] : m_cells) {
         QAccessible::deleteAccessibleInterface(id);
+    }
     m_cells.clear();
 }
 
 void* QtListAccessible::interface_cast(QAccessible::InterfaceType type) {
-    if (type == QAccessible::TableInterface)
+    if (type == QAccessible::TableInterface) {
         return static_cast<QAccessibleTableInterface*>(this);
+    }
     return QAccessibleWidget::interface_cast(type);
 }
 
 int QtListAccessible::rowCount() const {
     HWND hwnd = Hwnd();
-    return hwnd && IsWindow(hwnd) ? int(SendMessageW(hwnd, LVM_GETITEMCOUNT, 0, 0)) : 0;
+    return hwnd && IsWindow(hwnd) ? static_cast<int>(SendMessageW(hwnd, LVM_GETITEMCOUNT, 0, 0))
+                                  : 0;
 }
 
 int QtListAccessible::columnCount() const {
     HWND hwnd = Hwnd();
-    if (!hwnd || !IsWindow(hwnd))
+    if (!hwnd || !IsWindow(hwnd)) {
         return 0;
+    }
     HWND header = HeaderOf(hwnd);
-    return header ? int(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
+    return header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
 }
 
 int QtListAccessible::childCount() const {
@@ -89,8 +96,9 @@ int QtListAccessible::childCount() const {
 
 QAccessibleInterface* QtListAccessible::child(int index) const {
     int columns = columnCount();
-    if (index < 0 || columns == 0)
+    if (index < 0 || columns == 0) {
         return nullptr;
+    }
     return cellAt(index / columns, index % columns);
 }
 
@@ -98,18 +106,21 @@ int QtListAccessible::indexOfChild(const QAccessibleInterface* child) const {
     auto* cell = child ? static_cast<const QAccessibleTableCellInterface*>(
                              const_cast<QAccessibleInterface*>(child)->tableCellInterface())
                        : nullptr;
-    if (!cell || child->parent() != this)
+    if (!cell || child->parent() != this) {
         return -1;
+    }
     return cell->rowIndex() * columnCount() + cell->columnIndex();
 }
 
 QAccessibleInterface* QtListAccessible::cellAt(int row, int column) const {
-    if (row < 0 || column < 0 || row >= rowCount() || column >= columnCount())
+    if (row < 0 || column < 0 || row >= rowCount() || column >= columnCount()) {
         return nullptr;
+    }
     auto key = std::make_pair(row, column);
     auto it = m_cells.find(key);
-    if (it != m_cells.end())
+    if (it != m_cells.end()) {
         return QAccessible::accessibleInterface(it->second);
+    }
     auto* list = qobject_cast<QtListWidget*>(object());
     QAccessibleInterface* cell = new QtListCellAccessible(list, row, column);
     m_cells.emplace(key, QAccessible::registerAccessibleInterface(cell));
@@ -119,31 +130,38 @@ QAccessibleInterface* QtListAccessible::cellAt(int row, int column) const {
 QString QtListAccessible::columnDescription(int column) const {
     HWND hwnd = Hwnd();
     HWND header = hwnd ? HeaderOf(hwnd) : nullptr;
-    if (!header)
+    if (!header) {
         return QString();
+    }
     WCHAR text[kTextMax] = {};
     HDITEMW item{};
     item.mask = HDI_TEXT;
     item.pszText = text;
     item.cchTextMax = kTextMax;
-    if (!SendMessageW(header, HDM_GETITEMW, WPARAM(column), reinterpret_cast<LPARAM>(&item)))
+    if (!SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(column),
+                      reinterpret_cast<LPARAM>(&item))) {
         return QString();
+    }
     return ToQString(text);
 }
 
 QList<int> QtListAccessible::selectedRows() const {
     QList<int> rows;
     HWND hwnd = Hwnd();
-    if (!hwnd || !IsWindow(hwnd))
+    if (!hwnd || !IsWindow(hwnd)) {
         return rows;
-    for (int i = int(SendMessageW(hwnd, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED)); i >= 0;
-         i = int(SendMessageW(hwnd, LVM_GETNEXTITEM, WPARAM(i), LVNI_SELECTED)))
+    }
+    for (int i = static_cast<int>(
+             SendMessageW(hwnd, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+         i >= 0; i = static_cast<int>(
+                     SendMessageW(hwnd, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED))) {
         rows.push_back(i);
+    }
     return rows;
 }
 
 int QtListAccessible::selectedRowCount() const {
-    return int(selectedRows().size());
+    return static_cast<int>(selectedRows().size());
 }
 
 int QtListAccessible::selectedCellCount() const {
@@ -152,36 +170,43 @@ int QtListAccessible::selectedCellCount() const {
 
 QList<QAccessibleInterface*> QtListAccessible::selectedCells() const {
     QList<QAccessibleInterface*> cells;
-    for (int row : selectedRows())
-        for (int column = 0; column < columnCount(); ++column)
+    for (int row : selectedRows()) {
+        for (int column = 0; column < columnCount(); ++column) {
             cells.push_back(cellAt(row, column));
+        }
+    }
     return cells;
 }
 
 bool QtListAccessible::isRowSelected(int row) const {
     HWND hwnd = Hwnd();
     return hwnd && IsWindow(hwnd) &&
-           (SendMessageW(hwnd, LVM_GETITEMSTATE, WPARAM(row), LVIS_SELECTED) & LVIS_SELECTED);
+           (SendMessageW(hwnd, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) &
+            LVIS_SELECTED);
 }
 
 bool QtListAccessible::selectRow(int row) {
     HWND hwnd = Hwnd();
-    if (!hwnd || row < 0 || row >= rowCount())
+    if (!hwnd || row < 0 || row >= rowCount()) {
         return false;
+    }
     LVITEMW item{};
     item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     item.state = LVIS_SELECTED | LVIS_FOCUSED;
-    return SendMessageW(hwnd, LVM_SETITEMSTATE, WPARAM(row), reinterpret_cast<LPARAM>(&item)) != 0;
+    return SendMessageW(hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                        reinterpret_cast<LPARAM>(&item)) != 0;
 }
 
 bool QtListAccessible::unselectRow(int row) {
     HWND hwnd = Hwnd();
-    if (!hwnd || row < 0 || row >= rowCount())
+    if (!hwnd || row < 0 || row >= rowCount()) {
         return false;
+    }
     LVITEMW item{};
     item.stateMask = LVIS_SELECTED;
     item.state = 0;
-    return SendMessageW(hwnd, LVM_SETITEMSTATE, WPARAM(row), reinterpret_cast<LPARAM>(&item)) != 0;
+    return SendMessageW(hwnd, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                        reinterpret_cast<LPARAM>(&item)) != 0;
 }
 
 void QtListAccessible::modelChange(QAccessibleTableModelChangeEvent*) {

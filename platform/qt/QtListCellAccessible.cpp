@@ -28,21 +28,26 @@ QAccessibleInterface* QtListCellAccessible::parent() const {
 }
 
 QString QtListCellAccessible::text(QAccessible::Text t) const {
-    if (t != QAccessible::Name || !isValid())
+    if (t != QAccessible::Name || !isValid()) {
         return QString();
+    }
     return ToQString(ListViewGetText(Hwnd(), m_row, m_column));
 }
 
 QRect QtListCellAccessible::rect() const {
-    if (!isValid())
+    if (!isValid()) {
         return QRect();
+    }
     RECT r{};
     r.top = m_column;
     r.left = LVIR_BOUNDS;
-    if (!SendMessageW(Hwnd(), LVM_GETSUBITEMRECT, WPARAM(m_row), reinterpret_cast<LPARAM>(&r)))
+    if (!SendMessageW(Hwnd(), LVM_GETSUBITEMRECT, static_cast<WPARAM>(m_row),
+                      reinterpret_cast<LPARAM>(&r))) {
         return QRect();
+    }
     QPoint origin = m_list->viewport()->mapToGlobal(QPoint(0, 0));
-    return QRect(int(r.left), int(r.top), int(r.right - r.left), int(r.bottom - r.top))
+    return QRect(static_cast<int>(r.left), static_cast<int>(r.top),
+                 static_cast<int>(r.right - r.left), static_cast<int>(r.bottom - r.top))
         .translated(origin);
 }
 
@@ -50,8 +55,9 @@ QAccessible::State QtListCellAccessible::state() const {
     QAccessible::State s;
     s.selectable = true;
     s.selected = isSelected();
-    if (!isValid())
+    if (!isValid()) {
         s.invalid = true;
+    }
     return s;
 }
 
@@ -63,7 +69,8 @@ void* QtListCellAccessible::interface_cast(QAccessible::InterfaceType type) {
 
 bool QtListCellAccessible::isSelected() const {
     return isValid() &&
-           (SendMessageW(Hwnd(), LVM_GETITEMSTATE, WPARAM(m_row), LVIS_SELECTED) & LVIS_SELECTED);
+           (SendMessageW(Hwnd(), LVM_GETITEMSTATE, static_cast<WPARAM>(m_row), LVIS_SELECTED) &
+            LVIS_SELECTED);
 }
 
 } // namespace ce

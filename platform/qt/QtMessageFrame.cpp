@@ -106,8 +106,9 @@ QtMessageFrame::QtMessageFrame(QWidget* screen, std::u16string_view text,
         new QMessageBox(IconOf(type), ToQString(caption), ToQString(text), ButtonsOf(type), this);
     m_box->setWindowFlags(Qt::Widget);
     m_box->setWindowTitle(ToQString(caption));
-    if (auto* label = m_box->findChild<QLabel*>("qt_msgbox_label"))
+    if (auto* label = m_box->findChild<QLabel*>("qt_msgbox_label")) {
         label->setWordWrap(true);
+    }
     layout->addWidget(m_box);
     connect(m_box, &QMessageBox::buttonClicked, this, &QtMessageFrame::OnClicked);
 }
@@ -142,13 +143,15 @@ void QtMessageFrame::OnClicked(QAbstractButton* button) {
 
 // As Windows does: Cancel when there is one, else OK when there is one, else nothing.
 bool QtMessageFrame::Cancel() {
-    if (Done())
+    if (Done()) {
         return true;
-    for (QMessageBox::StandardButton b : {QMessageBox::Cancel, QMessageBox::Ok})
+    }
+    for (QMessageBox::StandardButton b : {QMessageBox::Cancel, QMessageBox::Ok}) {
         if (QAbstractButton* button = m_box->button(b)) {
             button->click();
             return true;
         }
+    }
     return false;
 }
 

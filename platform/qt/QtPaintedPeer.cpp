@@ -10,8 +10,9 @@ QtPaintedPeer::QtPaintedPeer(HWND hwnd, bool transparent)
 
 QWidget* QtPaintedPeer::MakeWidget() {
     auto* widget = new QtPaintedWidget(Hwnd());
-    if (m_transparent)
+    if (m_transparent) {
         widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
     return widget;
 }
 

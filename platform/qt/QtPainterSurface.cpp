@@ -35,8 +35,9 @@ QColor QtPainterSurface::ToColor(COLORREF color) {
 }
 
 QRect QtPainterSurface::ToRect(const RECT& rect) {
-    return QRect(int(rect.left), int(rect.top), int(rect.right - rect.left),
-                 int(rect.bottom - rect.top));
+    return QRect(static_cast<int>(rect.left), static_cast<int>(rect.top),
+                 static_cast<int>(rect.right - rect.left),
+                 static_cast<int>(rect.bottom - rect.top));
 }
 
 void QtPainterSurface::SetClip(const RECT* rect) {
@@ -45,8 +46,9 @@ void QtPainterSurface::SetClip(const RECT* rect) {
 }
 
 void QtPainterSurface::Fill(const QRect& rect, COLORREF color) {
-    if (rect.width() > 0 && rect.height() > 0)
+    if (rect.width() > 0 && rect.height() > 0) {
         m_painter.fillRect(rect, ToColor(color));
+    }
 }
 
 void QtPainterSurface::FillRect(const RECT& rect, COLORREF color) {
@@ -55,8 +57,9 @@ void QtPainterSurface::FillRect(const RECT& rect, COLORREF color) {
 
 void QtPainterSurface::Rectangle(const RECT& rect, const PenInfo* pen, const COLORREF* brush) {
     QRect r = ToRect(rect);
-    if (r.width() <= 0 || r.height() <= 0)
+    if (r.width() <= 0 || r.height() <= 0) {
         return;
+    }
     QRect inner = r;
     if (pen && pen->style != PS_NULL) {
         int w = std::max(1, pen->width);
@@ -75,8 +78,9 @@ void QtPainterSurface::Rectangle(const RECT& rect, const PenInfo* pen, const COL
         }
         inner = r.adjusted(w, w, -w, -w);
     }
-    if (brush)
+    if (brush) {
         Fill(inner, *brush);
+    }
 }
 
 void QtPainterSurface::Line(POINT from, POINT to, const PenInfo& pen) {
@@ -85,16 +89,19 @@ void QtPainterSurface::Line(POINT from, POINT to, const PenInfo& pen) {
 
 // Bresenham's line; the end point is drawn only when last is set, as LineTo leaves it out.
 void QtPainterSurface::Stroke(POINT from, POINT to, const PenInfo& pen, bool last) {
-    if (pen.style == PS_NULL)
+    if (pen.style == PS_NULL) {
         return;
+    }
     int w = std::max(1, pen.width);
     bool dashed = pen.style == PS_DASH && w == 1;
-    int x0 = int(from.x), y0 = int(from.y), x1 = int(to.x), y1 = int(to.y);
+    int x0 = static_cast<int>(from.x), y0 = static_cast<int>(from.y), x1 = static_cast<int>(to.x),
+        y1 = static_cast<int>(to.y);
     if (!dashed && (x0 == x1 || y0 == y1)) {
         int ex = x1, ey = y1;
         if (!last) {
-            if (x0 == x1 && y0 == y1)
+            if (x0 == x1 && y0 == y1) {
                 return;
+            }
             ex += x0 == x1 ? 0 : (x1 > x0 ? -1 : 1);
             ey += y0 == y1 ? 0 : (y1 > y0 ? -1 : 1);
         }
@@ -111,13 +118,16 @@ void QtPainterSurface::Stroke(POINT from, POINT to, const PenInfo& pen, bool las
     int step = 0;
     for (;;) {
         bool end = x0 == x1 && y0 == y1;
-        if (end && !last)
+        if (end && !last) {
             break;
-        if (!dashed || step % (kDashOn + kDashOff) < kDashOn)
+        }
+        if (!dashed || step % (kDashOn + kDashOff) < kDashOn) {
             points.push_back(QPoint(x0, y0));
+        }
         ++step;
-        if (end)
+        if (end) {
             break;
+        }
         int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -131,13 +141,14 @@ void QtPainterSurface::Stroke(POINT from, POINT to, const PenInfo& pen, bool las
     if (w == 1) {
         m_painter.save();
         m_painter.setPen(QPen(ToColor(pen.color), 0));
-        m_painter.drawPoints(points.data(), int(points.size()));
+        m_painter.drawPoints(points.data(), static_cast<int>(points.size()));
         m_painter.restore();
         return;
     }
     int off = (w - 1) / 2;
-    for (const QPoint& p : points)
+    for (const QPoint& p : points) {
         Fill(QRect(p.x() - off, p.y() - off, w, w), pen.color);
+    }
 }
 
 void QtPainterSurface::DrawText(const RECT& rect, std::u16string_view text, UINT format,
@@ -149,13 +160,15 @@ void QtPainterSurface::DrawText(const RECT& rect, std::u16string_view text, UINT
     int underline = -1;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char16_t c = text[i];
-        if (c == u'\r' || c == u'\n')
+        if (c == u'\r' || c == u'\n') {
             continue;
+        }
         if (c == u'&' && !(format & DT_NOPREFIX)) {
             if (i + 1 < text.size()) {
                 ++i;
-                if (text[i] != u'&')
-                    underline = int(shown.size());
+                if (text[i] != u'&') {
+                    underline = static_cast<int>(shown.size());
+                }
                 shown.append(QChar(text[i]));
             }
             continue;
@@ -167,47 +180,56 @@ void QtPainterSurface::DrawText(const RECT& rect, std::u16string_view text, UINT
     int width = 0;
     int tabStop = kTabColumns * f.ce.aveCharWidth;
     int start = 0;
-    for (int i = 0; i <= int(shown.size()); ++i) {
-        if (i < int(shown.size()) && shown[i] != QChar(u'\t'))
+    for (int i = 0; i <= static_cast<int>(shown.size()); ++i) {
+        if (i < int(shown.size()) && shown[i] != QChar(u'\t')) {
             continue;
+        }
         QString piece = shown.mid(start, i - start);
         runs.push_back(Run{piece, start, width});
         width += f.metrics.horizontalAdvance(piece);
         if (i < int(shown.size())) {
-            if (format & DT_EXPANDTABS)
+            if (format & DT_EXPANDTABS) {
                 width = (width / tabStop + 1) * tabStop;
+            }
         }
         start = i + 1;
     }
     QRect box = ToRect(rect);
     int x = box.left();
-    if (format & DT_CENTER)
+    if (format & DT_CENTER) {
         x = box.left() + (box.width() - width) / 2;
-    else if (format & DT_RIGHT)
+    } else if (format & DT_RIGHT) {
         x = box.left() + box.width() - width;
+    }
     int y = box.top();
     int lineHeight = f.ce.height;
     if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER)
+        if (format & DT_VCENTER) {
             y = box.top() + (box.height() - lineHeight) / 2;
-        else if (format & DT_BOTTOM)
+        } else if (format & DT_BOTTOM) {
             y = box.top() + box.height() - lineHeight;
+        }
     }
     m_painter.save();
-    if (!(format & DT_NOCLIP))
+    if (!(format & DT_NOCLIP)) {
         m_painter.setClipRect(m_clip & box);
-    if (bkMode == OPAQUE)
+    }
+    if (bkMode == OPAQUE) {
         Fill(QRect(x, y, width, lineHeight), bkColor);
+    }
     m_painter.setFont(f.font);
     m_painter.setPen(ToColor(color));
     int baseline = y + f.ce.ascent;
-    for (const Run& run : runs)
-        if (!run.text.isEmpty())
+    for (const Run& run : runs) {
+        if (!run.text.isEmpty()) {
             m_painter.drawText(QPoint(x + run.x, baseline), run.text);
+        }
+    }
     for (const Run& run : runs) {
         int at = underline - run.start;
-        if (underline < 0 || at < 0 || at >= int(run.text.size()))
+        if (underline < 0 || at < 0 || at >= static_cast<int>(run.text.size())) {
             continue;
+        }
         int ux = x + run.x + f.metrics.horizontalAdvance(run.text.left(at));
         int uw = f.metrics.horizontalAdvance(run.text.at(at));
         Fill(QRect(ux, baseline + std::max(1, f.metrics.underlinePos()), uw,
@@ -219,39 +241,46 @@ void QtPainterSurface::DrawText(const RECT& rect, std::u16string_view text, UINT
 
 void QtPainterSurface::DrawFocusRect(const RECT& rect) {
     QRect r = ToRect(rect);
-    if (r.width() <= 0 || r.height() <= 0)
+    if (r.width() <= 0 || r.height() <= 0) {
         return;
+    }
     QVector<QPoint> points;
     int l = r.left(), t = r.top(), rr = r.right(), b = r.bottom();
     for (int x = l; x <= rr; ++x) {
-        if ((x + t) % 2 == 0)
+        if ((x + t) % 2 == 0) {
             points.push_back(QPoint(x, t));
-        if (b != t && (x + b) % 2 == 0)
+        }
+        if (b != t && (x + b) % 2 == 0) {
             points.push_back(QPoint(x, b));
+        }
     }
     for (int y = t + 1; y < b; ++y) {
-        if ((l + y) % 2 == 0)
+        if ((l + y) % 2 == 0) {
             points.push_back(QPoint(l, y));
-        if (rr != l && (rr + y) % 2 == 0)
+        }
+        if (rr != l && (rr + y) % 2 == 0) {
             points.push_back(QPoint(rr, y));
+        }
     }
     m_painter.save();
     // Drawn by inverting, so a second call takes it away again.
     m_painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     m_painter.setPen(QPen(QColor(255, 255, 255), 0));
-    m_painter.drawPoints(points.data(), int(points.size()));
+    m_painter.drawPoints(points.data(), static_cast<int>(points.size()));
     m_painter.restore();
 }
 
 void QtPainterSurface::DrawPixels(int x, int y, int cx, int cy, const COLORREF* pixels,
                                   COLORREF transparent, UINT style) {
-    if (cx <= 0 || cy <= 0 || !pixels)
+    if (cx <= 0 || cy <= 0 || !pixels) {
         return;
+    }
     QImage image(cx, cy, QImage::Format_ARGB32);
     for (int j = 0; j < cy; ++j) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(j));
         for (int i = 0; i < cx; ++i) {
-            COLORREF p = pixels[std::size_t(j) * std::size_t(cx) + std::size_t(i)];
+            COLORREF p = pixels[static_cast<std::size_t>(j) * static_cast<std::size_t>(cx) +
+                                static_cast<std::size_t>(i)];
             line[i] = ((style & ILD_TRANSPARENT) && p == transparent)
                           ? qRgba(0, 0, 0, 0)
                           : qRgb(GetRValue(p), GetGValue(p), GetBValue(p));

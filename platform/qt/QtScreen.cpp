@@ -19,10 +19,11 @@ QtScreen::QtScreen() : m_input(nullptr, this) {
 
 void QtScreen::closeEvent(QCloseEvent* event) {
     QtDriver* driver = QtDriver::Instance();
-    if (driver && driver->CloseRequested())
+    if (driver && driver->CloseRequested()) {
         event->ignore();
-    else
+    } else {
         event->accept();
+    }
 }
 
 void QtScreen::paintEvent(QPaintEvent*) {

@@ -15,8 +15,9 @@ ShellScreen& ShellScreen::Instance() {
 }
 
 void ShellScreen::RegisterClasses() {
-    if (m_registered)
+    if (m_registered) {
         return;
+    }
     m_registered = true;
     const std::pair<LPCWSTR, WNDPROC> classes[] = {{kCaptionStripClass, CaptionStripProc},
                                                    {kMenuBarClass, MenuBarProc},
@@ -36,8 +37,9 @@ void ShellScreen::Ensure() {
         m_hooked = true;
         auto previous = std::make_shared<ChangeHook>();
         *previous = SetChangeHook([this, previous](HWND hwnd, PeerChange what) {
-            if (*previous)
+            if (*previous) {
                 (*previous)(hwnd, what);
+            }
             OnChange(hwnd, what);
         });
     }
@@ -55,19 +57,24 @@ void ShellScreen::Ensure() {
             CreateWindowExW(WS_EX_TOPMOST, kInputPanelClass, u"", WS_POPUP, r.left, r.top,
                             r.right - r.left, r.bottom - r.top, nullptr, nullptr, nullptr, nullptr);
         SetShellWindow(m_panel);
-        if (m_sipUp)
+        if (m_sipUp) {
             ShowWindow(m_panel, SW_SHOWNA);
+        }
     }
 }
 
 void ShellScreen::Shutdown() {
-    for (HWND hwnd : AllWindows())
-        if (IsWindow(hwnd) && IsClass(hwnd, kMenuBarClass))
+    for (HWND hwnd : AllWindows()) {
+        if (IsWindow(hwnd) && IsClass(hwnd, kMenuBarClass)) {
             DestroyWindow(hwnd);
-    if (Strip())
+        }
+    }
+    if (Strip()) {
         DestroyWindow(m_strip);
-    if (Panel())
+    }
+    if (Panel()) {
         DestroyWindow(m_panel);
+    }
     m_strip = m_panel = nullptr;
     m_sipUp = false;
     SetHoldRecognizer(nullptr);
@@ -76,8 +83,9 @@ void ShellScreen::Shutdown() {
 
 void ShellScreen::ShowSip(bool up) {
     Ensure();
-    if (m_sipUp == up)
+    if (m_sipUp == up) {
         return;
+    }
     if (!up) {
         if (InputPanel* panel = InputPanel::Of(m_panel)) {
             panel->Commit();
@@ -85,8 +93,9 @@ void ShellScreen::ShowSip(bool up) {
     }
     m_sipUp = up;
     ShowWindow(m_panel, up ? SW_SHOWNA : SW_HIDE);
-    if (up)
+    if (up) {
         SetWindowPos(m_panel, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
     RepaintMenuBars();
     // The program's windows hear of it as a settings change, as on the device.
     std::vector<HWND> tops;
@@ -96,8 +105,9 @@ void ShellScreen::ShowSip(bool up) {
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&tops));
-    for (HWND top : tops)
+    for (HWND top : tops) {
         SendMessageW(top, WM_SETTINGCHANGE, SPI_SETSIPINFO, 0);
+    }
 }
 
 DWORD ShellScreen::DialogFlags(HWND dialog) const {
@@ -116,14 +126,16 @@ HWND ShellScreen::CreateMenuBar(HWND owner, DWORD flags) {
     HWND bar =
         CreateWindowExW(WS_EX_TOPMOST, kMenuBarClass, u"", WS_POPUP, r.left, r.top,
                         r.right - r.left, r.bottom - r.top, owner, nullptr, nullptr, nullptr);
-    if (!bar)
+    if (!bar) {
         return nullptr;
+    }
     SetShellWindow(bar);
     auto state = std::make_unique<MenuBarState>();
     state->flags = flags;
     SetWindowExtra(bar, std::move(state));
-    if (!(flags & SHCMBF_HIDDEN))
+    if (!(flags & SHCMBF_HIDDEN)) {
         ShowWindow(bar, SW_SHOWNA);
+    }
     return bar;
 }
 
@@ -135,17 +147,21 @@ void ShellScreen::OnChange(HWND hwnd, PeerChange what) {
             panel->OnTextChanged(hwnd);
         }
     }
-    if (!Strip() || IsShellWindow(hwnd))
+    if (!Strip() || IsShellWindow(hwnd)) {
         return;
+    }
     if (what == PeerChange::Activate || what == PeerChange::Text || what == PeerChange::Style ||
-        what == PeerChange::Visible || what == PeerChange::Enabled)
+        what == PeerChange::Visible || what == PeerChange::Enabled) {
         InvalidateRect(m_strip, nullptr, TRUE);
+    }
 }
 
 void ShellScreen::RepaintMenuBars() {
-    for (HWND hwnd : AllWindows())
-        if (IsClass(hwnd, kMenuBarClass))
+    for (HWND hwnd : AllWindows()) {
+        if (IsClass(hwnd, kMenuBarClass)) {
             InvalidateRect(hwnd, nullptr, TRUE);
+        }
+    }
 }
 
 RECT ShellCaptionRect() {
@@ -195,8 +211,9 @@ void ShellSipCommit() {
 HWND ShellCaptionWindow() {
     HWND hwnd = GetActiveWindow();
     while (hwnd && !IsShellWindow(hwnd)) {
-        if ((GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION)
+        if ((GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION) {
             return hwnd;
+        }
         hwnd = GetWindow(hwnd, GW_OWNER);
     }
     return nullptr;
@@ -205,12 +222,13 @@ HWND ShellCaptionWindow() {
 bool ShellShowsDone() {
     HWND hwnd = ShellCaptionWindow();
     return hwnd && hwnd == GetActiveWindow() &&
-           (DWORD(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)) & WS_EX_CAPTIONOKBTN);
+           (static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)) & WS_EX_CAPTIONOKBTN);
 }
 
 bool ShellPressDone() {
-    if (!ShellShowsDone())
+    if (!ShellShowsDone()) {
         return false;
+    }
     return PostMessageW(ShellCaptionWindow(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 }
 

@@ -14,17 +14,19 @@ ButtonState* StateOf(HWND hwnd) {
 }
 
 DWORD TypeOf(HWND hwnd) {
-    return DWORD(GetWindowLongPtrW(hwnd, GWL_STYLE)) & BS_TYPEMASK;
+    return static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)) & BS_TYPEMASK;
 }
 
 void NotifyParent(HWND hwnd, WORD code) {
-    SendMessageW(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(WORD(GetDlgCtrlID(hwnd)), code),
+    SendMessageW(GetParent(hwnd), WM_COMMAND,
+                 MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(hwnd)), code),
                  reinterpret_cast<LPARAM>(hwnd));
 }
 
 void SetPushed(HWND hwnd, ButtonState& st, bool pushed) {
-    if (st.pushed == pushed)
+    if (st.pushed == pushed) {
         return;
+    }
     st.pushed = pushed;
     NotifyPeer(hwnd, PeerChange::Content, 0, pushed);
     InvalidateRect(hwnd, nullptr, FALSE);
@@ -42,32 +44,36 @@ void PaintGroupBox(HWND hwnd, HDC hdc, const RECT& client, const std::u16string&
     RECT frame = client;
     frame.top += tm.tmHeight / 2;
     FrameRect(hdc, &frame, GetSysColorBrush(COLOR_BTNSHADOW));
-    if (text.empty())
+    if (text.empty()) {
         return;
+    }
     RECT label{client.left + 6, client.top, client.right - 6, client.top + tm.tmHeight};
     RECT measure = label;
-    DrawTextW(hdc, text.c_str(), int(text.size()), &measure, DT_CALCRECT | DT_SINGLELINE);
+    DrawTextW(hdc, text.c_str(), static_cast<int>(text.size()), &measure,
+              DT_CALCRECT | DT_SINGLELINE);
     label.right = std::min(label.right, measure.right + 2);
     label.left -= 2;
     SetBkMode(hdc, OPAQUE);
     SetTextColor(hdc, GetSysColor(IsWindowEnabled(hwnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-    DrawTextW(hdc, text.c_str(), int(text.size()), &label, DT_CENTER | DT_SINGLELINE);
+    DrawTextW(hdc, text.c_str(), static_cast<int>(text.size()), &label, DT_CENTER | DT_SINGLELINE);
 }
 
 void Paint(HWND hwnd) {
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(hwnd, &ps);
-    if (!hdc)
+    if (!hdc) {
         return;
+    }
     RECT client;
     GetClientRect(hwnd, &client);
     auto brush = reinterpret_cast<HBRUSH>(SendMessageW(GetParent(hwnd), WM_CTLCOLORBTN,
                                                        reinterpret_cast<WPARAM>(hdc),
                                                        reinterpret_cast<LPARAM>(hwnd)));
     int length = GetWindowTextLengthW(hwnd);
-    std::u16string text(std::size_t(length), u'\0');
-    if (length)
+    std::u16string text(static_cast<std::size_t>(length), u'\0');
+    if (length) {
         GetWindowTextW(hwnd, text.data(), length + 1);
+    }
     DWORD type = TypeOf(hwnd);
     if (type == BS_GROUPBOX) {
         PaintGroupBox(hwnd, hdc, client, text);
@@ -89,9 +95,11 @@ void Paint(HWND hwnd) {
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, GetSysColor(IsWindowEnabled(hwnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     RECT label = client;
-    if (pushed)
+    if (pushed) {
         OffsetRect(&label, 1, 1);
-    DrawTextW(hdc, text.c_str(), int(text.size()), &label, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+    DrawTextW(hdc, text.c_str(), static_cast<int>(text.size()), &label,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     if (GetFocus() == hwnd) {
         RECT focus = client;
         InflateRect(&focus, -3, -3);
@@ -116,54 +124,66 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         SetWindowExtra(hwnd, std::make_unique<ButtonState>());
         return DefWindowProcW(hwnd, msg, wParam, lParam);
     case WM_GETDLGCODE:
-        if (group)
+        if (group) {
             return DLGC_STATIC;
-        if (type == BS_DEFPUSHBUTTON)
+        }
+        if (type == BS_DEFPUSHBUTTON) {
             return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-        if (type == BS_PUSHBUTTON)
+        }
+        if (type == BS_PUSHBUTTON) {
             return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+        }
         return DLGC_BUTTON;
     case WM_NCHITTEST:
         return group ? HTTRANSPARENT : HTCLIENT;
     case BM_SETSTYLE: {
-        DWORD style = DWORD(GetWindowLongPtrW(hwnd, GWL_STYLE));
-        SetWindowLongPtrW(hwnd, GWL_STYLE, LONG_PTR((style & 0xFFFF0000) | LOWORD(wParam)));
-        if (LOWORD(DWORD_PTR(lParam)))
+        DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
+        SetWindowLongPtrW(hwnd, GWL_STYLE,
+                          static_cast<LONG_PTR>((style & 0xFFFF0000) | LOWORD(wParam)));
+        if (LOWORD(static_cast<DWORD_PTR>(lParam))) {
             InvalidateRect(hwnd, nullptr, TRUE);
+        }
         return 0;
     }
     case BM_GETSTATE:
         return (st && st->pushed ? BST_PUSHED : 0) | (GetFocus() == hwnd ? BST_FOCUS : 0);
     case BM_SETSTATE:
-        if (st)
+        if (st) {
             SetPushed(hwnd, *st, wParam != 0);
+        }
         return 0;
     case BM_CLICK:
-        if (!group && IsWindowEnabled(hwnd))
+        if (!group && IsWindowEnabled(hwnd)) {
             NotifyParent(hwnd, BN_CLICKED);
+        }
         return 0;
     case WM_LBUTTONDOWN:
-        if (group || !st)
+        if (group || !st) {
             return 0;
+        }
         SetFocus(hwnd);
         SetCapture(hwnd);
         st->tracking = true;
         SetPushed(hwnd, *st, true);
         return 0;
     case WM_MOUSEMOVE:
-        if (st && st->tracking)
+        if (st && st->tracking) {
             SetPushed(hwnd, *st, Inside(hwnd, lParam));
+        }
         return 0;
     case WM_LBUTTONUP: {
-        if (!st || !st->tracking)
+        if (!st || !st->tracking) {
             return 0;
+        }
         bool click = st->pushed && Inside(hwnd, lParam);
         st->tracking = false;
         SetPushed(hwnd, *st, false);
-        if (GetCapture() == hwnd)
+        if (GetCapture() == hwnd) {
             ReleaseCapture();
-        if (click)
+        }
+        if (click) {
             NotifyParent(hwnd, BN_CLICKED);
+        }
         return 0;
     }
     case WM_CAPTURECHANGED:
@@ -173,8 +193,9 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_KEYDOWN:
-        if (wParam == VK_SPACE && st && !group)
+        if (wParam == VK_SPACE && st && !group) {
             SetPushed(hwnd, *st, true);
+        }
         return 0;
     case WM_KEYUP:
         if (wParam == VK_SPACE && st && st->pushed && !st->tracking) {
@@ -184,11 +205,13 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-        if (msg == WM_KILLFOCUS && st && st->pushed && !st->tracking)
+        if (msg == WM_KILLFOCUS && st && st->pushed && !st->tracking) {
             SetPushed(hwnd, *st, false);
+        }
         InvalidateRect(hwnd, nullptr, FALSE);
-        if (GetWindowLongPtrW(hwnd, GWL_STYLE) & BS_NOTIFY)
+        if (GetWindowLongPtrW(hwnd, GWL_STYLE) & BS_NOTIFY) {
             NotifyParent(hwnd, msg == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
+        }
         return 0;
     case WM_ENABLE:
         InvalidateRect(hwnd, nullptr, FALSE);

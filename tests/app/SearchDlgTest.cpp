@@ -233,8 +233,9 @@ TEST_F(SearchDlgTest, OkWithoutHistoryLeavesAnEmptyFileAndCancelLeavesNone) {
 
 TEST_F(SearchDlgTest, PathsAreBesideTheExecutable) {
     CSearchDlg dlg;
-    EXPECT_EQ(std::u16string(LPCTSTR(dlg.GetDataFilePath())), CePath("posvia.csv"));
-    EXPECT_EQ(std::u16string(LPCTSTR(dlg.GetHistoryFilePath())), CePath("posvialist.txt"));
+    EXPECT_EQ(std::u16string(static_cast<LPCTSTR>(dlg.GetDataFilePath())), CePath("posvia.csv"));
+    EXPECT_EQ(std::u16string(static_cast<LPCTSTR>(dlg.GetHistoryFilePath())),
+              CePath("posvialist.txt"));
 }
 
 // The point of a row's code cell in the list, or below the rows for -1.

@@ -24,12 +24,14 @@ std::vector<Command> g_commands;
 bool g_endOnOk = false;
 
 INT_PTR CALLBACK SearchProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
-    if (msg == WM_INITDIALOG)
+    if (msg == WM_INITDIALOG) {
         return TRUE;
+    }
     if (msg == WM_COMMAND) {
         g_commands.push_back(Command{LOWORD(wParam), HIWORD(wParam)});
-        if (g_endOnOk && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL))
+        if (g_endOnOk && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
             EndDialog(hwnd, LOWORD(wParam));
+        }
         return TRUE;
     }
     return FALSE;
@@ -37,8 +39,9 @@ INT_PTR CALLBACK SearchProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
 
 int CountCommand(WORD id, WORD code) {
     int n = 0;
-    for (const Command& c : g_commands)
+    for (const Command& c : g_commands) {
         n += c.id == id && c.code == code;
+    }
     return n;
 }
 
@@ -60,8 +63,8 @@ class DialogPeerTest : public QtDriverTest {
         GetWindowRect(child, &r);
         POINT o{0, 0};
         ClientToScreen(GetParent(child), &o);
-        return QRect(int(r.left - o.x), int(r.top - o.y), int(r.right - r.left),
-                     int(r.bottom - r.top));
+        return QRect(static_cast<int>(r.left - o.x), static_cast<int>(r.top - o.y),
+                     static_cast<int>(r.right - r.left), static_cast<int>(r.bottom - r.top));
     }
     static QComboBox* Combo(HWND dialog) {
         return static_cast<QComboBox*>(WidgetOf(GetDlgItem(dialog, kDongId)));
@@ -78,15 +81,18 @@ TEST_F(DialogPeerTest, ControlsSitAtTheirTemplateRectanglesInPixels) {
     RECT dr{};
     GetWindowRect(dialog, &dr);
     EXPECT_EQ(face->geometry(),
-              QRect(int(dr.left), int(dr.top), int(dr.right - dr.left), int(dr.bottom - dr.top)));
+              QRect(static_cast<int>(dr.left), static_cast<int>(dr.top),
+                    static_cast<int>(dr.right - dr.left), static_cast<int>(dr.bottom - dr.top)));
     EXPECT_TRUE(face->isVisible());
     const DLGTEMPLATE_DATA& tmpl = SearchTemplate();
     for (int i = 0; i < tmpl.itemCount; ++i) {
         const DLGITEMTEMPLATE_DATA& item = tmpl.items[i];
         HWND control = nullptr;
-        for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-            if (GetDlgCtrlID(c) == item.id && ce::IsClass(c, item.windowClass))
+        for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            if (GetDlgCtrlID(c) == item.id && ce::IsClass(c, item.windowClass)) {
                 control = c;
+            }
+        }
         ASSERT_TRUE(control) << i;
         // Each of x, y, width and height is rounded on its own, as the template gives them.
         SIZE base = ce::GetDialogBaseUnitsOf(dialog);
@@ -117,9 +123,11 @@ TEST_F(DialogPeerTest, ControlsSitAtTheirTemplateRectanglesInPixels) {
 TEST_F(DialogPeerTest, TheLabelShowsItsHangulText) {
     HWND dialog = Open();
     HWND label = nullptr;
-    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-        if (ce::IsClass(c, u"Static"))
+    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (ce::IsClass(c, u"Static")) {
             label = c;
+        }
+    }
     ASSERT_TRUE(label);
     QImage image = Grab(label);
     ASSERT_FALSE(image.isNull());

@@ -78,8 +78,9 @@ class ListPeerTest : public QtDriverTest {
                               : -1;
                 g_notices.push_back(Notice{hdr->code, sub});
             }
-            if (msg != WM_DRAWITEM)
-                return LRESULT(0);
+            if (msg != WM_DRAWITEM) {
+                return static_cast<LRESULT>(0);
+            }
             auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
             g_drawn.push_back(dis->itemID);
             COLORREF color = (dis->itemState & ODS_SELECTED) ? kSelected
@@ -89,7 +90,7 @@ class ListPeerTest : public QtDriverTest {
             FillRect(dis->hDC, &dis->rcItem, brush);
             DeleteObject(brush);
             handled = true;
-            return LRESULT(TRUE);
+            return static_cast<LRESULT>(TRUE);
         };
         parent = CreateTop(WS_POPUP | WS_VISIBLE, 0, 0, 240, 300);
         list = CreateWindowExW(0, u"SysListView32", u"",
@@ -105,7 +106,8 @@ class ListPeerTest : public QtDriverTest {
         col.mask = LVCF_TEXT | LVCF_WIDTH;
         col.cx = width;
         col.pszText = const_cast<LPWSTR>(text);
-        SendMessageW(list, LVM_INSERTCOLUMNW, WPARAM(index), reinterpret_cast<LPARAM>(&col));
+        SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(&col));
     }
     void Fill(int rows) {
         SendMessageW(list, WM_SETREDRAW, FALSE, 0);
@@ -119,7 +121,8 @@ class ListPeerTest : public QtDriverTest {
             SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
             item.iSubItem = 1;
             item.pszText = const_cast<LPWSTR>(u"서울 강남구");
-            SendMessageW(list, LVM_SETITEMTEXTW, WPARAM(i), reinterpret_cast<LPARAM>(&item));
+            SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(i),
+                         reinterpret_cast<LPARAM>(&item));
         }
         SendMessageW(list, WM_SETREDRAW, TRUE, 0);
         Pump();
@@ -133,14 +136,19 @@ class ListPeerTest : public QtDriverTest {
     // A point inside row `row` of those shown, in viewport (client) coordinates.
     QPoint RowPoint(int shown) {
         ce::ListViewLayout l = Layout();
-        return QPoint(20, int(l.rowsArea.top) + shown * l.rowHeight + l.rowHeight / 2);
+        return QPoint(20, static_cast<int>(l.rowsArea.top) + shown * l.rowHeight + l.rowHeight / 2);
     }
-    int Selected() { return int(SendMessageW(list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED)); }
+    int Selected() {
+        return static_cast<int>(
+            SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    }
     std::vector<Notice> Notifications(UINT code) {
         std::vector<Notice> out;
-        for (const Notice& n : g_notices)
-            if (n.code == code)
+        for (const Notice& n : g_notices) {
+            if (n.code == code) {
                 out.push_back(n);
+            }
+        }
         return out;
     }
     // Mouse events as the platform sends them, with the button held between press and release.
@@ -175,10 +183,11 @@ TEST_F(ListPeerTest, ThirtyThousandRowsPaintOnlyTheVisibleOnesAndScroll) {
     g_drawn.clear();
     QImage image = Grab(list);
     ASSERT_FALSE(g_drawn.empty());
-    EXPECT_LE(int(g_drawn.size()), layout.countPerPage + 1);
-    EXPECT_GE(int(g_drawn.size()), layout.countPerPage);
-    for (std::size_t i = 0; i < g_drawn.size(); ++i)
-        EXPECT_EQ(g_drawn[i], UINT(i));
+    EXPECT_LE(static_cast<int>(g_drawn.size()), layout.countPerPage + 1);
+    EXPECT_GE(static_cast<int>(g_drawn.size()), layout.countPerPage);
+    for (std::size_t i = 0; i < g_drawn.size(); ++i) {
+        EXPECT_EQ(g_drawn[i], static_cast<UINT>(i));
+    }
     QPoint row0 = RowPoint(0) + QPoint(1, 1); // the widget's border
     EXPECT_EQ(image.pixel(row0), Rgb(kEven));
     EXPECT_EQ(image.pixel(RowPoint(1) + QPoint(1, 1)), Rgb(kOdd));
@@ -189,7 +198,7 @@ TEST_F(ListPeerTest, ThirtyThousandRowsPaintOnlyTheVisibleOnesAndScroll) {
     g_drawn.clear();
     image = Grab(list);
     ASSERT_FALSE(g_drawn.empty());
-    EXPECT_LE(int(g_drawn.size()), layout.countPerPage + 1);
+    EXPECT_LE(static_cast<int>(g_drawn.size()), layout.countPerPage + 1);
     EXPECT_EQ(g_drawn.front(), 12345u);
     EXPECT_EQ(image.pixel(RowPoint(0) + QPoint(1, 1)), Rgb(kOdd));
 
@@ -311,7 +320,7 @@ TEST_F(ListPeerTest, DraggingADividerResizesTheColumn) {
     auto* view = qobject_cast<QHeaderView*>(WidgetOf(header));
     int h = view->height();
     Drag(view->viewport(), QPoint(49, h / 2), QPoint(79, h / 2));
-    int width = int(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
+    int width = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
     EXPECT_NEAR(width, 80, 2);
     EXPECT_EQ(view->sectionSize(0), width);
     EXPECT_TRUE(Notifications(LVN_COLUMNCLICK).empty());

@@ -21,8 +21,9 @@ LOGFONTW Font(const char16_t* face, LONG height) {
     LOGFONTW lf{};
     lf.lfHeight = height;
     lf.lfWeight = FW_NORMAL;
-    for (int i = 0; face[i] && i < LF_FACESIZE - 1; ++i)
+    for (int i = 0; face[i] && i < LF_FACESIZE - 1; ++i) {
         lf.lfFaceName[i] = face[i];
+    }
     return lf;
 }
 
@@ -41,10 +42,13 @@ class SurfaceTest : public ::testing::Test {
     }
     QRect InkBox() {
         QRect box;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (image.pixel(x, y) != Rgb(kWhite))
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) != Rgb(kWhite)) {
                     box |= QRect(x, y, 1, 1);
+                }
+            }
+        }
         return box;
     }
 
@@ -179,10 +183,13 @@ TEST_F(SurfaceTest, OpaqueTextFillsItsBackgroundAndTabsExpandToStops) {
     int stop = 8 * font.ce.aveCharWidth;
     EXPECT_EQ(image.pixel(1, 1), Rgb(kRed));
     QRect black;
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 80; ++x)
-            if (qRed(image.pixel(x, y)) < 100 && qBlue(image.pixel(x, y)) < 100)
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 80; ++x) {
+            if (qRed(image.pixel(x, y)) < 100 && qBlue(image.pixel(x, y)) < 100) {
                 black |= QRect(x, y, 1, 1);
+            }
+        }
+    }
     EXPECT_GE(black.left(), stop - 1);
     EXPECT_LE(black.left(), stop + 2);
 }

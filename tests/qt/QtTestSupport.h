@@ -27,8 +27,9 @@ struct TestWindows {
         if (Handler()) {
             bool handled = false;
             LRESULT r = Handler()(hwnd, msg, wParam, lParam, handled);
-            if (handled)
+            if (handled) {
                 return r;
+            }
         }
         return DefWindowProcW(hwnd, msg, wParam, lParam);
     }
@@ -56,15 +57,17 @@ inline void Pump(HWND dialog = nullptr) {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             any = true;
-            if (msg.message == WM_QUIT)
+            if (msg.message == WM_QUIT) {
                 continue;
+            }
             if (!dialog || !IsWindow(dialog) || !IsDialogMessageW(dialog, &msg)) {
                 TranslateMessage(&msg);
                 DispatchMessageW(&msg);
             }
         }
-        if (!any && round > 1)
+        if (!any && round > 1) {
             return;
+        }
     }
 }
 
@@ -90,10 +93,13 @@ inline QRgb Rgb(COLORREF c) {
 inline int CountPixels(const QImage& image, const QRect& area, std::function<bool(QRgb)> test) {
     int n = 0;
     QRect r = area & image.rect();
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            if (test(image.pixel(x, y)))
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if (test(image.pixel(x, y))) {
                 ++n;
+            }
+        }
+    }
     return n;
 }
 
@@ -104,11 +110,14 @@ class QtDriverTest : public ::testing::Test {
     void TearDown() override {
         std::vector<HWND> tops;
         for (HWND top = GetWindow(GetDesktopWindow(), GW_CHILD); top;
-             top = GetWindow(top, GW_HWNDNEXT))
-            if (!ce::IsShellWindow(top))
+             top = GetWindow(top, GW_HWNDNEXT)) {
+            if (!ce::IsShellWindow(top)) {
                 tops.push_back(top);
-        for (HWND top : tops)
+            }
+        }
+        for (HWND top : tops) {
             DestroyWindow(top);
+        }
         TestWindows::Handler() = nullptr;
         Pump();
     }

@@ -23,8 +23,9 @@ constexpr COLORREF kRight = RGB(30, 40, 220);
 COLORREF g_left = kLeft;
 
 LRESULT PaintHalves(HWND hwnd, UINT msg, WPARAM, LPARAM, bool& handled) {
-    if (msg != WM_PAINT)
+    if (msg != WM_PAINT) {
         return 0;
+    }
     handled = true;
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(hwnd, &ps);
@@ -101,11 +102,11 @@ TEST_F(ScreenTest, TheStylusArrivesAsMouseMessagesInClientCoordinates) {
     Pump();
     auto clicks = m_rec.Only({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK}, top);
     ASSERT_EQ(clicks.size(), 2u);
-    EXPECT_EQ(clicks[0].message, UINT(WM_LBUTTONDOWN));
+    EXPECT_EQ(clicks[0].message, static_cast<UINT>(WM_LBUTTONDOWN));
     EXPECT_EQ(GET_X_LPARAM(clicks[0].lParam), 30);
     EXPECT_EQ(GET_Y_LPARAM(clicks[0].lParam), 25);
     EXPECT_EQ(clicks[0].code & MK_LBUTTON, MK_LBUTTON);
-    EXPECT_EQ(clicks[1].message, UINT(WM_LBUTTONUP));
+    EXPECT_EQ(clicks[1].message, static_cast<UINT>(WM_LBUTTONUP));
 
     // Qt sends press, release, press, double click, release; Windows has down, up, double
     // click, up.
@@ -122,8 +123,9 @@ TEST_F(ScreenTest, TheStylusArrivesAsMouseMessagesInClientCoordinates) {
     Pump();
     clicks = m_rec.Only({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK}, top);
     std::vector<UINT> kinds;
-    for (const seq::Msg& m : clicks)
+    for (const seq::Msg& m : clicks) {
         kinds.push_back(m.message);
+    }
     EXPECT_EQ(kinds,
               (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
 
@@ -150,22 +152,24 @@ TEST_F(ScreenTest, KeysGoToTheFocusWindowAsKeyDownAndChar) {
     QTest::keyClick(WidgetOf(child), Qt::Key_A);
     SHORT shiftAtTab = 0;
     TestWindows::Handler() = [&](HWND, UINT msg, WPARAM wParam, LPARAM, bool&) {
-        if (msg == WM_KEYDOWN && wParam == VK_TAB)
+        if (msg == WM_KEYDOWN && wParam == VK_TAB) {
             shiftAtTab = GetKeyState(VK_SHIFT);
-        return LRESULT(0);
+        }
+        return static_cast<LRESULT>(0);
     };
     QTest::keyClick(Screen(), Qt::Key_Tab, Qt::ShiftModifier);
     Pump();
     auto keys = m_rec.Only({WM_KEYDOWN, WM_CHAR, WM_KEYUP}, child);
     ASSERT_GE(keys.size(), 3u);
-    EXPECT_EQ(keys[0].message, UINT(WM_KEYDOWN));
-    EXPECT_EQ(keys[0].code, WPARAM('A'));
-    EXPECT_EQ(keys[1].message, UINT(WM_CHAR));
-    EXPECT_EQ(keys[1].code, WPARAM('a'));
-    EXPECT_EQ(keys[2].message, UINT(WM_KEYUP));
+    EXPECT_EQ(keys[0].message, static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_EQ(keys[0].code, static_cast<WPARAM>('A'));
+    EXPECT_EQ(keys[1].message, static_cast<UINT>(WM_CHAR));
+    EXPECT_EQ(keys[1].code, static_cast<WPARAM>('a'));
+    EXPECT_EQ(keys[2].message, static_cast<UINT>(WM_KEYUP));
     bool tab = false;
-    for (const seq::Msg& m : keys)
+    for (const seq::Msg& m : keys) {
         tab = tab || (m.message == WM_KEYDOWN && m.code == VK_TAB);
+    }
     EXPECT_TRUE(tab);
     // Shift was down for the Tab and is up once it was let go.
     EXPECT_LT(shiftAtTab, 0);
@@ -315,8 +319,9 @@ TEST_F(ScreenTest, WaitingEndsForAPostFromAnotherThreadAndServesIdleSources) {
     });
     MSG msg;
     auto start = std::chrono::steady_clock::now();
-    while (!PeekMessageW(&msg, nullptr, WM_USER + 1, WM_USER + 1, PM_REMOVE))
+    while (!PeekMessageW(&msg, nullptr, WM_USER + 1, WM_USER + 1, PM_REMOVE)) {
         ASSERT_TRUE(ce::Driver().WaitForEvents());
+    }
     poster.join();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 
@@ -325,8 +330,9 @@ TEST_F(ScreenTest, WaitingEndsForAPostFromAnotherThreadAndServesIdleSources) {
     std::atomic<int> runs{0};
     ce::AddIdleSource(fds[0], [&] {
         char c;
-        if (read(fds[0], &c, 1) == 1)
+        if (read(fds[0], &c, 1) == 1) {
             ++runs;
+        }
     });
     ASSERT_EQ(write(fds[1], "x", 1), 1);
     for (int i = 0; i < 50 && runs == 0; ++i) {
