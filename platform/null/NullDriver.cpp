@@ -88,19 +88,9 @@ bool NullDriver::WaitForEvents() {
     return script();
 }
 
+// No time passes here: a timed wait is an untimed one.
 bool NullDriver::WaitForEventsFor(DWORD) {
-    if (m_woken) {
-        m_woken = false;
-        return true;
-    }
-    if (RunReadySources()) {
-        return true;
-    }
-    if (!m_script) {
-        return false;
-    }
-    auto script = m_script;
-    return script();
+    return WaitForEvents();
 }
 
 void NullDriver::Wake() {
