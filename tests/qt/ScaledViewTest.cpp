@@ -152,8 +152,8 @@ TEST_F(ScaledViewTest, ControlPlusMinusAndZeroStepTheScaleWhichIsKeptForTheNextS
     QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
     const double largest = std::min(desktop.width() / 240.0, desktop.height() / 320.0);
     const double first = std::max(1.0, std::floor(desktop.height() * 2.0 / 3.0 / 320));
-    const Step steps[] = {{Qt::Key_Plus, 1.5},  {Qt::Key_Equal, 2},   {Qt::Key_Minus, 1.5},
-                          {Qt::Key_Minus, 1},   {Qt::Key_Minus, 1},   {Qt::Key_Plus, 1.5},
+    const Step steps[] = {{Qt::Key_Plus, 1.5}, {Qt::Key_Equal, 2}, {Qt::Key_Minus, 1.5},
+                          {Qt::Key_Minus, 1},  {Qt::Key_Minus, 1}, {Qt::Key_Plus, 1.5},
                           {Qt::Key_0, first}};
     for (const Step& step : steps) {
         QTest::keyClick(window, step.key, Qt::ControlModifier);
