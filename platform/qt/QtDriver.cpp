@@ -98,7 +98,10 @@ QtDriver::~QtDriver() {
     for (QSocketNotifier* n : m_notifiers) {
         delete n;
     }
-    delete m_window;
+    // Cleared first: what runs while the window goes must not reach it.
+    QtScaledView* window = m_window;
+    m_window = nullptr;
+    delete window;
     if (g_instance == this) {
         g_instance = nullptr;
     }
