@@ -29,6 +29,7 @@
 #include "qt/QtMessageFrame.h"
 #include "qt/QtPaintedPeer.h"
 #include "qt/QtPopupMenu.h"
+#include "qt/QtScaledView.h"
 #include "qt/QtScreen.h"
 #include "qt/QtSipAccessible.h"
 #include "qt/QtSipCommitFilter.h"
@@ -82,6 +83,7 @@ HWND CloseTarget() {
 QtDriver::QtDriver() : m_fonts(std::make_unique<QtFontCache>()) {
     g_instance = this;
     m_screen = new QtScreen();
+    m_window = new QtScaledView(m_screen);
     static bool accessible = (QAccessible::installFactory(&QtListAccessible::Factory),
                               QAccessible::installFactory(&QtSipAccessible::Factory), true);
     (void)accessible;
@@ -96,7 +98,10 @@ QtDriver::~QtDriver() {
     for (QSocketNotifier* n : m_notifiers) {
         delete n;
     }
-    delete m_screen;
+    // Cleared first: what runs while the window goes must not reach it.
+    QtScaledView* window = m_window;
+    m_window = nullptr;
+    delete window;
     if (g_instance == this) {
         g_instance = nullptr;
     }
@@ -110,9 +115,16 @@ QtScreen* QtDriver::Screen() const {
     return m_screen;
 }
 
+QtScaledView* QtDriver::ScreenWindow() const {
+    return m_window;
+}
+
 void QtDriver::ShowScreen() {
     if (m_screen && !m_screen->isVisible()) {
         m_screen->show();
+    }
+    if (m_window && !m_window->isVisible()) {
+        m_window->show();
     }
 }
 
@@ -353,14 +365,14 @@ QMessageBox* QtDriver::ActiveMessageBox() const {
 }
 
 void QtDriver::FollowActiveWindow(HWND hwnd, bool raise) {
-    if (!m_screen || !IsWindow(hwnd)) {
+    if (!m_window || !IsWindow(hwnd)) {
         return;
     }
     int length = GetWindowTextLengthW(hwnd);
     if (length > 0) {
         std::u16string text(static_cast<std::size_t>(length), u'\0');
         text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), length + 1)));
-        m_screen->setWindowTitle(ToQString(text));
+        m_window->setWindowTitle(ToQString(text));
     }
     QIcon icon;
     for (WPARAM kind : {ICON_BIG, ICON_SMALL}) {
@@ -375,7 +387,7 @@ void QtDriver::FollowActiveWindow(HWND hwnd, bool raise) {
         }
     }
     if (!icon.isNull()) {
-        m_screen->setWindowIcon(icon);
+        m_window->setWindowIcon(icon);
     }
     if (raise) {
         RaiseScreen();
@@ -383,14 +395,14 @@ void QtDriver::FollowActiveWindow(HWND hwnd, bool raise) {
 }
 
 void QtDriver::RaiseScreen() {
-    if (!m_screen || !m_screen->isVisible()) {
+    if (!m_window || !m_window->isVisible()) {
         return;
     }
     // The offscreen platform has no stacking to change.
     if (QGuiApplication::platformName() != "offscreen") {
-        m_screen->raise();
+        m_window->raise();
     }
-    m_screen->activateWindow();
+    m_window->activateWindow();
 }
 
 bool QtDriver::CloseRequested() {

@@ -19,6 +19,7 @@ namespace ce {
 class QtFontCache;
 class QtHoldRing;
 class QtMessageFrame;
+class QtScaledView;
 class QtScreen;
 
 class QtDriver : public QObject, public IDriver {
@@ -47,6 +48,8 @@ class QtDriver : public QObject, public IDriver {
     bool GetClipboardText(std::u16string* text) override;
 
     QtScreen* Screen() const;
+    // The desktop window that shows the screen at its scale.
+    QtScaledView* ScreenWindow() const;
     QtFontCache& Fonts() { return *m_fonts; }
     void ShowScreen();
     // Brings the screen window to the front of the desktop.
@@ -77,6 +80,7 @@ class QtDriver : public QObject, public IDriver {
 
     std::unique_ptr<QtFontCache> m_fonts;
     QPointer<QtScreen> m_screen;
+    QPointer<QtScaledView> m_window;
     QPointer<QtHoldRing> m_ring;
     std::vector<QPointer<QtMessageFrame>> m_boxes;
     std::vector<QSocketNotifier*> m_notifiers;

@@ -4,6 +4,7 @@
 #include "commctrl/ListViewCore.h"
 #include "qt/QtConvert.h"
 #include "qt/QtListWidget.h"
+#include "qt/QtScaledView.h"
 
 namespace ce {
 
@@ -20,7 +21,7 @@ bool QtListCellAccessible::isValid() const {
 }
 
 QWindow* QtListCellAccessible::window() const {
-    return m_list ? m_list->window()->windowHandle() : nullptr;
+    return m_list ? QtScaledView::WindowOf(m_list) : nullptr;
 }
 
 QAccessibleInterface* QtListCellAccessible::parent() const {
@@ -45,10 +46,10 @@ QRect QtListCellAccessible::rect() const {
                       reinterpret_cast<LPARAM>(&r))) {
         return QRect();
     }
-    QPoint origin = m_list->viewport()->mapToGlobal(QPoint(0, 0));
-    return QRect(static_cast<int>(r.left), static_cast<int>(r.top),
-                 static_cast<int>(r.right - r.left), static_cast<int>(r.bottom - r.top))
-        .translated(origin);
+    return QtScaledView::ToDesktop(m_list->viewport(),
+                                   QRect(static_cast<int>(r.left), static_cast<int>(r.top),
+                                         static_cast<int>(r.right - r.left),
+                                         static_cast<int>(r.bottom - r.top)));
 }
 
 QAccessible::State QtListCellAccessible::state() const {

@@ -8,6 +8,7 @@
 #include "gdi/GdiInternal.h"
 #include "qt/QtDriver.h"
 #include "qt/QtPainterSurface.h"
+#include "qt/QtScaledView.h"
 #include "qt/QtScreen.h"
 #include "user/WindowCore.h"
 
@@ -312,6 +313,10 @@ void QtPeer::Update() {
     QRegion region = m_pending;
     m_pending = QRegion();
     target->repaint(region);
+    // Inside the screen window the repaint only marks the region; it is painted now.
+    if (QtDriver* driver = QtDriver::Instance(); driver && driver->ScreenWindow()) {
+        driver->ScreenWindow()->PaintNow(target, region);
+    }
 }
 
 void QtPeer::PaintClient(QPainter& painter, const QRect& update, const QRect& bounds) {

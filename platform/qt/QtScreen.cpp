@@ -1,9 +1,7 @@
 #include "qt/QtScreen.h"
 
-#include <QCloseEvent>
 #include <QPainter>
 
-#include "qt/QtDriver.h"
 #include "user/WinUser.h"
 
 namespace ce {
@@ -15,15 +13,6 @@ QtScreen::QtScreen() : m_input(nullptr, this) {
     // background) leaves the focus where the core has it.
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void QtScreen::closeEvent(QCloseEvent* event) {
-    QtDriver* driver = QtDriver::Instance();
-    if (driver && driver->CloseRequested()) {
-        event->ignore();
-    } else {
-        event->accept();
-    }
 }
 
 void QtScreen::paintEvent(QPaintEvent*) {

@@ -1,5 +1,5 @@
-// The device screen on the desktop: one window holding every top-level window's widget at
-// its screen position.
+// The device screen on the desktop: one widget holding every top-level window's widget at its
+// screen position, shown at its scale by the screen window.
 #pragma once
 
 #include <QWidget>
@@ -14,7 +14,6 @@ class QtScreen : public QWidget {
     QtScreen();
 
   protected:
-    void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
 

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "qt/QtDriver.h"
+#include "qt/QtScaledView.h"
 #include "shell/Shell.h"
 
 namespace ce {
@@ -19,6 +20,11 @@ bool OnPanel(const QWidget* widget) {
 
 bool QtSipCommitFilter::eventFilter(QObject* watched, QEvent* event) {
     if (!watched->isWidgetType()) {
+        return false;
+    }
+    // The screen window hands its input on to the screen's widgets, which this sees next.
+    QtScaledView* window = QtDriver::Instance() ? QtDriver::Instance()->ScreenWindow() : nullptr;
+    if (window && static_cast<QWidget*>(watched)->window() == window) {
         return false;
     }
     switch (event->type()) {

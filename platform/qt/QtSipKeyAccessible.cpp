@@ -1,6 +1,7 @@
 #include "qt/QtSipKeyAccessible.h"
 
 #include "qt/QtConvert.h"
+#include "qt/QtScaledView.h"
 
 namespace ce {
 
@@ -25,7 +26,7 @@ bool QtSipKeyAccessible::isValid() const {
 }
 
 QWindow* QtSipKeyAccessible::window() const {
-    return m_panel ? m_panel->window()->windowHandle() : nullptr;
+    return m_panel ? QtScaledView::WindowOf(m_panel) : nullptr;
 }
 
 QAccessibleInterface* QtSipKeyAccessible::parent() const {
@@ -48,7 +49,7 @@ QRect QtSipKeyAccessible::rect() const {
     QRect local(static_cast<int>(key.rect.left), static_cast<int>(key.rect.top),
                 static_cast<int>(key.rect.right - key.rect.left),
                 static_cast<int>(key.rect.bottom - key.rect.top));
-    return local.translated(m_panel->mapToGlobal(QPoint(0, 0)));
+    return QtScaledView::ToDesktop(m_panel, local);
 }
 
 QAccessible::State QtSipKeyAccessible::state() const {

@@ -144,7 +144,7 @@ TEST_F(DialogPeerTest, TypingReachesTheCoreAndEnterPressesTheDefaultButtonWithou
     EXPECT_EQ(CountCommand(kDongId, CBN_SETFOCUS), 1);
     QLineEdit* edit = Edit(dialog);
     QComboBox* focus = Combo(dialog);
-    EXPECT_EQ(QApplication::focusWidget(), focus);
+    EXPECT_EQ(FocusWidget(), focus);
     // Hangul comes through the input method, as ibus or fcitx would commit it.
     QInputMethodEvent commit;
     commit.setCommitString(QString::fromUtf16(u"동"));
@@ -229,7 +229,7 @@ TEST_F(DialogPeerTest, EscapeGivesCancelAndTabMovesTheFocusInTemplateOrder) {
     QTest::keyClick(WidgetOf(GetFocus()), Qt::Key_Tab, Qt::ShiftModifier);
     Pump(dialog);
     EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kDongId));
-    EXPECT_EQ(QApplication::focusWidget(), WidgetOf(GetFocus()));
+    EXPECT_EQ(FocusWidget(), WidgetOf(GetFocus()));
     QTest::keyClick(WidgetOf(GetFocus()), Qt::Key_Escape);
     Pump(dialog);
     EXPECT_EQ(CountCommand(IDCANCEL, BN_CLICKED), 1);
@@ -288,7 +288,7 @@ TEST_F(DialogPeerTest, ModalLoopTakesInputAndClosingTheScreenIsDone) {
         QTest::keyClicks(Combo(dialog), "ab");
         QTest::keyClick(Combo(dialog), Qt::Key_Return);
         typed = true;
-        QTimer::singleShot(50, [] { Screen()->close(); });
+        QTimer::singleShot(50, [] { ScreenWindow()->close(); });
     });
     INT_PTR result = DialogBoxIndirectParamW(nullptr, &SearchTemplate(), nullptr, SearchProc, 0);
     EXPECT_TRUE(typed);

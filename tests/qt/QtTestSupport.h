@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qt/QtDriver.h"
+#include "qt/QtScaledView.h"
 #include "qt/QtScreen.h"
 #include "support/MessageSequence.h"
 #include "user/WindowCore.h"
@@ -77,6 +78,32 @@ inline QWidget* WidgetOf(HWND hwnd) {
 
 inline ce::QtScreen* Screen() {
     return ce::QtDriver::Instance()->Screen();
+}
+
+inline ce::QtScaledView* ScreenWindow() {
+    return ce::QtDriver::Instance()->ScreenWindow();
+}
+
+// The widget with the keyboard focus; inside the screen window, the screen's own.
+inline QWidget* FocusWidget() {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus == ScreenWindow()) {
+        return Screen()->focusWidget();
+    }
+    return focus;
+}
+
+// The popup being shown (a menu, a combo box's list), shown inside the screen window or not.
+inline QWidget* PopupWidget() {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        return popup;
+    }
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->windowType() == Qt::Popup && top->isVisible()) {
+            return top;
+        }
+    }
+    return nullptr;
 }
 
 // The widget as it shows now, in device pixels of the widget (scale 1 on offscreen).

@@ -224,7 +224,7 @@ TEST_F(ScreenTest, ClosingTheScreenIsDoneForADialogWithTheOkButtonElseCancel) {
         Pump();
         ASSERT_EQ(GetActiveWindow(), top);
         m_rec.Clear();
-        Screen()->close();
+        ScreenWindow()->close();
         Pump();
         EXPECT_TRUE(Screen()->isVisible());
         auto commands = m_rec.Only({WM_COMMAND}, top);
@@ -280,7 +280,7 @@ TEST_F(ScreenTest, AMessageBoxShowsItsCaptionTextAndIconOverItsOwnerAndAnswers) 
     });
     EXPECT_EQ(MessageBoxW(nullptr, u"?", u"Q", MB_YESNO | MB_ICONQUESTION), IDNO);
     // Closing the screen answers a box as Escape would.
-    QTimer::singleShot(20, [] { Screen()->close(); });
+    QTimer::singleShot(20, [] { ScreenWindow()->close(); });
     EXPECT_EQ(MessageBoxW(owner, u"x", u"y", MB_OKCANCEL), IDCANCEL);
 }
 
@@ -304,9 +304,9 @@ TEST_F(ScreenTest, TheActiveWindowGivesTheScreenItsCaptionAndIcon) {
     SendMessageW(top, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     ShowWindow(top, SW_SHOW);
     Pump();
-    EXPECT_EQ(Screen()->windowTitle(), QString::fromUtf16(u"포스비아"));
-    ASSERT_FALSE(Screen()->windowIcon().isNull());
-    QImage image = Screen()->windowIcon().pixmap(16, 16).toImage();
+    EXPECT_EQ(ScreenWindow()->windowTitle(), QString::fromUtf16(u"포스비아"));
+    ASSERT_FALSE(ScreenWindow()->windowIcon().isNull());
+    QImage image = ScreenWindow()->windowIcon().pixmap(16, 16).toImage();
     EXPECT_EQ(image.pixel(8, 8), qRgb(0, 128, 0));
 }
 

@@ -19,6 +19,7 @@
 #include "app/CSearchDlg.h"
 #include "qt/QtDriver.h"
 #include "qt/QtPeer.h"
+#include "qt/QtTestSupport.h"
 #include "res/resource.h"
 #include "shell/Shell.h"
 #include "shell/ShellWindows.h"
@@ -28,6 +29,8 @@ namespace fs = std::filesystem;
 namespace {
 
 using namespace apptest;
+using qttest::FocusWidget;
+using qttest::PopupWidget;
 
 QWidget* WidgetOf(HWND hwnd) {
     return ce::QtDriver::WidgetOf(hwnd);
@@ -59,7 +62,7 @@ class InputPanelQtTest : public ProgramFolderTest {
         CSearchDlg dlg;
         AfxGetApp()->m_pMainWnd = &dlg;
         steps.insert(steps.begin(), [this, &dlg]() { hDlg = dlg.m_hWnd; });
-        steps.push_back([]() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
+        steps.push_back([]() { QTest::keyClick(FocusWidget(), Qt::Key_Escape); });
         std::size_t next = 0;
         // Timers die with their context when the dialog is over.
         QObject context;
@@ -126,8 +129,7 @@ TEST_F(InputPanelQtTest, TappedYeoksamAndEnterListsItsRows) {
          [&]() {
              composing = Text();
              focusKept = GetFocus() == Item(IDC_DONG) &&
-                         QApplication::focusWidget() == WidgetOf(Item(IDC_DONG)) &&
-                         GetActiveWindow() == hDlg;
+                         FocusWidget() == WidgetOf(Item(IDC_DONG)) && GetActiveWindow() == hDlg;
              Tap({u"⏎"});
          },
          [&]() {
@@ -192,8 +194,7 @@ TEST_F(InputPanelQtTest, ADesktopKeyCommitsTheSyllableFirst) {
     Run({[&]() {
              Tap({u"ㄷ", u"ㅗ"});
          },
-         [&]() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_A); },
-         [&]() { after = Text(); }});
+         [&]() { QTest::keyClick(FocusWidget(), Qt::Key_A); }, [&]() { after = Text(); }});
     EXPECT_EQ(after, u"도a");
 }
 
@@ -258,6 +259,19 @@ TEST_F(InputPanelQtTest, AScreenReaderFindsTheKeysAsButtonsNamedByTheirJamo) {
                      names << key->text(QAccessible::Name);
                  }
              }
+             // At twice the size a key is where it shows, twice as large, in the screen window.
+             QAccessibleInterface* first = panel->child(0);
+             QRect at1 = first->rect();
+             qttest::ScreenWindow()->SetScale(2);
+             qttest::Pump();
+             QRect at2 = first->rect();
+             QRect window(qttest::ScreenWindow()->mapToGlobal(QPoint(0, 0)),
+                          qttest::ScreenWindow()->size());
+             EXPECT_EQ(at2.size(), at1.size() * 2);
+             EXPECT_TRUE(window.contains(at2)) << at2.x() << "," << at2.y();
+             EXPECT_EQ(first->window(), qttest::ScreenWindow()->windowHandle());
+             qttest::ScreenWindow()->SetScale(1);
+             qttest::Pump();
              for (const char* name : {"ㄷ", "ㅗ", "ㅇ", "스페이스"}) {
                  press(QString::fromUtf8(name));
              }

@@ -30,6 +30,7 @@
 #include "qt/QtDriver.h"
 #include "qt/QtHoldRing.h"
 #include "qt/QtPeer.h"
+#include "qt/QtTestSupport.h"
 #include "res/resource.h"
 #include "shell/Shell.h"
 #include "support/LineByLineSearch.h"
@@ -41,6 +42,8 @@ namespace fs = std::filesystem;
 namespace {
 
 using namespace apptest;
+using qttest::FocusWidget;
+using qttest::PopupWidget;
 
 QWidget* WidgetOf(HWND hwnd) {
     ce::QtPeer* peer = ce::QtPeer::Of(hwnd);
@@ -168,7 +171,7 @@ class SearchDlgQtTest : public ProgramFolderTest {
         QTest::keyClick(edit, Qt::Key_Backspace);
     }
     void Key(Qt::Key key) {
-        QWidget* target = QApplication::focusWidget();
+        QWidget* target = FocusWidget();
         ASSERT_NE(target, nullptr);
         QTest::keyClick(target, key);
     }
@@ -248,7 +251,7 @@ class SearchDlgQtTest : public ProgramFolderTest {
         }
         return QPoint(30, area->viewport()->height() - 5);
     }
-    static QMenu* Menu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+    static QMenu* Menu() { return qobject_cast<QMenu*>(PopupWidget()); }
     static QAction* MenuItem(const QString& text) {
         for (QAction* action : Menu()->actions()) {
             if (action->text() == text) {
@@ -558,7 +561,7 @@ TEST_F(SearchDlgQtTest, ATapOnlySelectsCtrlCCopiesAndEmptySpaceGraysTheMenu) {
          [&]() {
              menuAfterTap = Menu() != nullptr;
              selected = Selected();
-             QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+             QTest::keyClick(FocusWidget(), Qt::Key_C, Qt::ControlModifier);
          },
          [&]() {
              afterCopy = QGuiApplication::clipboard()->text();
@@ -698,7 +701,7 @@ class ComboQtTest : public SearchDlgQtTest {
     QComboBox* Combo() const { return qobject_cast<QComboBox*>(WidgetOf(Item(IDC_DONG))); }
     bool Dropped() const { return SendMessageW(Item(IDC_DONG), CB_GETDROPPEDSTATE, 0, 0) != 0; }
     bool PopupUp() const {
-        QWidget* popup = QApplication::activePopupWidget();
+        QWidget* popup = PopupWidget();
         return popup && popup->isVisible();
     }
     void TapArrow() {
@@ -707,8 +710,7 @@ class ComboQtTest : public SearchDlgQtTest {
                           QPoint(combo->width() - 6, combo->height() / 2));
     }
     void Keys(Qt::Key key, Qt::KeyboardModifiers mods = {}) {
-        QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
-                                                            : QApplication::focusWidget();
+        QWidget* target = PopupWidget() ? PopupWidget() : FocusWidget();
         ASSERT_NE(target, nullptr);
         QTest::keyClick(target, key, mods);
     }

@@ -16,6 +16,7 @@
 #include "app/CSearchDlg.h"
 #include "mfc/Afx.h"
 #include "qt/QtDriver.h"
+#include "qt/QtScaledView.h"
 #include "qt/QtScreen.h"
 #include "res/resource.h"
 #include "shell/Shell.h"
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
             dlg.EndDialog(IDCANCEL);
             return;
         }
-        QWidget* screen = driver.Screen();
+        QWidget* screen = driver.ScreenWindow()->viewport();
         QRect frame(screen->mapToGlobal(QPoint(0, 0)), screen->size());
         std::printf("screen window at %d,%d size %dx%d\n", frame.x(), frame.y(), frame.width(),
                     frame.height());
@@ -90,8 +91,10 @@ int main(int argc, char** argv) {
         if (box) {
             SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
         }
-        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            popup->close();
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* popup = qobject_cast<QMenu*>(top); popup && popup->isVisible()) {
+                popup->close();
+            }
         }
     };
     QTimer::singleShot(300, [&] {

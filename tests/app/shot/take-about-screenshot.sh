@@ -6,6 +6,10 @@ set -e
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 build=${1:-$root/build}
 cmake --build "$build" --target about-screenshot
+# The screen at its first-start scale, whatever scale the user keeps.
+XDG_CONFIG_HOME=$(mktemp -d)
+export XDG_CONFIG_HOME
+trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
 xvfb-run -a -s "-screen 0 480x400x24" env QT_QPA_PLATFORM=xcb \
     "$build/about-screenshot" "$root/docs/about.png"
 xvfb-run -a -s "-screen 0 480x400x24" env QT_QPA_PLATFORM=xcb \
