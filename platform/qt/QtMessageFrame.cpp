@@ -102,9 +102,10 @@ QtMessageFrame::QtMessageFrame(QWidget* screen, std::u16string_view text,
     title->setContentsMargins(kMargin, 2, kMargin, 2);
     layout->addWidget(title);
 
-    m_box =
-        new QMessageBox(IconOf(type), ToQString(caption), ToQString(text), ButtonsOf(type), this);
-    m_box->setWindowFlags(Qt::Widget);
+    // Made without a parent and then adopted as a plain child: a dialog born inside the scaled
+    // view's scene would be embedded there as a window of its own.
+    m_box = new QMessageBox(IconOf(type), ToQString(caption), ToQString(text), ButtonsOf(type));
+    m_box->setParent(this, Qt::Widget);
     m_box->setWindowTitle(ToQString(caption));
     if (auto* label = m_box->findChild<QLabel*>("qt_msgbox_label")) {
         label->setWordWrap(true);

@@ -248,6 +248,9 @@ TEST_F(ScreenTest, AMessageBoxShowsItsCaptionTextAndIconOverItsOwnerAndAnswers) 
         QWidget* frame = box->parentWidget();
         EXPECT_EQ(frame->parentWidget(), Screen());
         EXPECT_TRUE(frame->isVisible());
+        // Drawn inside its frame, not as a window of its own in the scaled view's scene.
+        EXPECT_EQ(box->graphicsProxyWidget(), nullptr);
+        EXPECT_EQ(ScreenWindow()->scene()->items().size(), 1);
         EXPECT_TRUE(QRect(0, 0, 240, 320).contains(frame->geometry()));
         EXPECT_NEAR(frame->geometry().center().x(), 120, 2);
         EXPECT_NEAR(frame->geometry().center().y(), 140, 2);
