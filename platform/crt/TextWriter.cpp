@@ -48,6 +48,15 @@ int OpenBeside(const std::string& temp) {
         struct stat named;
         if (fstat(fd, &opened) == 0 && lstat(temp.c_str(), &named) == 0 &&
             opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+            // Only our own leftover is taken over: another user's file there is put aside.
+            if (opened.st_uid != geteuid() || opened.st_nlink != 1) {
+                close(fd);
+                if (unlink(temp.c_str()) != 0) {
+                    errno = EACCES;
+                    return -1;
+                }
+                continue;
+            }
             if (ftruncate(fd, 0) == 0) {
                 return fd;
             }

@@ -160,4 +160,22 @@ TEST(TextWriterFaults, AKilledSavesFileIsTakenOver) {
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"posvialist.txt"});
 }
 
+// Another user's file under that name is never written into, nor does it become the history.
+TEST(TextWriterFaults, AnotherUsersFileBesideIsNotTakenOver) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to make a file owned by another user";
+    }
+    test::TempDir dir;
+    dir.Write(".posvialist.txt.tmp", "theirs");
+    const std::string theirs = dir.Path(".posvialist.txt.tmp");
+    ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(theirs.c_str(), 0666), 0);
+    ASSERT_TRUE(Save(dir.CePath("posvialist.txt"), u"역삼\n"));
+    struct stat saved {};
+    ASSERT_EQ(stat(dir.Path("posvialist.txt").c_str(), &saved), 0);
+    EXPECT_EQ(saved.st_uid, geteuid());
+    EXPECT_EQ(test::ReadBytes(dir.Path("posvialist.txt")), "역삼\n");
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"posvialist.txt"});
+}
+
 } // namespace
