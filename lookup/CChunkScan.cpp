@@ -275,7 +275,10 @@ void CChunkScan::Utf8Line(const char* line, const char* end) {
     }
     const auto bytes = static_cast<std::size_t>(content - line);
     auto slow = [&] { Decode(line, static_cast<std::size_t>(end - line), true); };
-    if (bytes + lf > kLineChars && ce::ByteScan::Utf16Length(line, bytes) + lf > kLineChars) {
+    // Well-formed UTF-8 takes at most three bytes a unit; more means the bytes changed since
+    // they were checked, and only the decoding path is safe with them.
+    if (bytes > kLineChars * 3 ||
+        (bytes + lf > kLineChars && ce::ByteScan::Utf16Length(line, bytes) + lf > kLineChars)) {
         slow();
         return;
     }

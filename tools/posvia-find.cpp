@@ -1,6 +1,8 @@
 // posvia-find: the postal-code search of Posvia from the shell.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -20,6 +22,7 @@ constexpr int kExitRows = 0;
 constexpr int kExitNoMatch = 1;
 constexpr int kExitOpenError = 2;
 constexpr int kExitUsage = 64;
+constexpr int kExitWriteError = 74;
 
 const char kUsage[] = "usage: posvia-find [--data FILE] QUERY\n";
 
@@ -27,13 +30,21 @@ const char kUsage[] = "usage: posvia-find [--data FILE] QUERY\n";
 class StandardOutput : public CPostalScanner::CTextSink {
   public:
     bool OnText(std::string_view rows) override {
-        m_written = std::fwrite(rows.data(), 1, rows.size(), stdout) == rows.size();
-        return m_written;
+        if (std::fwrite(rows.data(), 1, rows.size(), stdout) != rows.size()) {
+            m_error = errno;
+        }
+        return m_error == 0;
     }
-    bool Written() const { return m_written; }
+    // 0 once every row is out, else what stopped the writing.
+    int Finish() {
+        if (m_error == 0 && std::fflush(stdout) != 0) {
+            m_error = errno;
+        }
+        return m_error;
+    }
 
   private:
-    bool m_written = true;
+    int m_error = 0;
 };
 
 void PrintUtf8(FILE* out, std::u16string_view text) {
@@ -113,7 +124,11 @@ int main(int argc, char** argv) {
     if (!file.Search(out, query)) {
         return openError ? kExitOpenError : kExitNoMatch;
     }
-    int status = out.Written() && std::fflush(stdout) == 0 ? kExitRows : kExitOpenError;
+    int status = kExitRows;
+    if (int error = out.Finish()) {
+        std::fprintf(stderr, "posvia-find: cannot write the rows: %s\n", std::strerror(error));
+        status = kExitWriteError;
+    }
     // The rows were the work; the process ends without taking anything down.
     std::_Exit(status);
 }

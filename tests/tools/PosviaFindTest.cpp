@@ -194,4 +194,17 @@ TEST(PosviaFind, SpecialFilesAndEndlessLinesEndInFlatMemory) {
     }
 }
 
+// Rows that cannot be written are no open error: a status and a message of their own.
+TEST(PosviaFind, RowsThatCannotBeWrittenExit74WithAMessage) {
+    test::TempDir dir;
+    const std::string err = dir.Path("err");
+    const std::string command = test::ShellQuote(kTool) + " --data " + test::ShellQuote(kFixture) +
+                                " 역삼동 >/dev/full 2>" + test::ShellQuote(err);
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 74);
+    EXPECT_EQ(test::ReadBytes(err),
+              "posvia-find: cannot write the rows: No space left on device\n");
+}
+
 } // namespace
