@@ -20,19 +20,32 @@ struct ToolResult {
 inline std::string ShellQuote(const std::string& s) {
     std::string q = "'";
     for (char c : s) {
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        if (c == '\'') {
+            q += "'\\''";
+        } else {
+            q += c;
+        }
     }
-    return q + "'";
+    q += '\'';
+    return q;
 }
 
 inline ToolResult RunTool(const std::string& tool, const std::vector<std::string>& args,
                           const std::string& cwd) {
     TempDir scratch;
-    std::string command = "cd " + ShellQuote(cwd) + " && " + ShellQuote(tool);
+    // Appended piece by piece: GCC 12 warns falsely on "literal" + std::string here.
+    std::string command = "cd ";
+    command += ShellQuote(cwd);
+    command += " && ";
+    command += ShellQuote(tool);
     for (const auto& a : args) {
-        command += " " + ShellQuote(a);
+        command += ' ';
+        command += ShellQuote(a);
     }
-    command += " >" + ShellQuote(scratch.Path("out")) + " 2>" + ShellQuote(scratch.Path("err"));
+    command += " >";
+    command += ShellQuote(scratch.Path("out"));
+    command += " 2>";
+    command += ShellQuote(scratch.Path("err"));
     int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadBytes(scratch.Path("out")),
             ReadBytes(scratch.Path("err"))};
