@@ -7,11 +7,13 @@
 #include <QTextCharFormat>
 #include <algorithm>
 
+#include "driver/CoreCalls.h"
+#include "driver/Driver.h"
 #include "qt/QtComboBox.h"
 #include "qt/QtConvert.h"
 #include "qt/QtDriver.h"
 #include "qt/QtFontCache.h"
-#include "user/ComboBox.h"
+#include "user/WinUser.h"
 
 namespace ce {
 
@@ -52,7 +54,7 @@ bool QtComboPeer::KeepsKey(const QKeyEvent& event) const {
 void QtComboPeer::Reload() {
     QtComboBox* combo = m_combo;
     combo->clear();
-    for (const std::u16string& item : ComboItems(Hwnd())) {
+    for (const std::u16string& item : ComboGetItems(Hwnd())) {
         combo->addItem(ToQString(item));
     }
     SyncSelection();
@@ -102,7 +104,7 @@ void QtComboPeer::SyncFont() {
     m_combo->setFont(font.font);
     RECT r{};
     GetWindowRect(Hwnd(), &r);
-    int list = ComboDroppedHeight(Hwnd()) - static_cast<int>(r.bottom - r.top);
+    int list = ComboGetDroppedHeight(Hwnd()) - static_cast<int>(r.bottom - r.top);
     m_combo->setMaxVisibleItems(std::max(1, list / std::max(1, font.ce.height + 2)));
 }
 
@@ -111,7 +113,7 @@ void QtComboPeer::SyncContent(WPARAM kind, LPARAM index) {
     if (!combo) {
         return;
     }
-    std::vector<std::u16string> items = ComboItems(Hwnd());
+    std::vector<std::u16string> items = ComboGetItems(Hwnd());
     int at = static_cast<int>(index);
     switch (kind) {
     case CBCONTENT_INSERT:

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "driver/CoreCalls.h"
 #include "gdi/WinGdi.h"
 #include "qt/QtButtonPeer.h"
 #include "qt/QtComboPeer.h"
@@ -33,7 +34,6 @@
 #include "qt/QtScreen.h"
 #include "qt/QtSipAccessible.h"
 #include "qt/QtSipCommitFilter.h"
-#include "shell/Shell.h"
 #include "user/WindowCore.h"
 
 namespace ce {
@@ -412,7 +412,7 @@ bool QtDriver::CloseRequested() {
             return true;
         }
     }
-    if (ShellPressDone()) {
+    if (ShellUserPressDone()) {
         return true;
     }
     HWND target = CloseTarget();

@@ -5,7 +5,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "commctrl/ListViewCore.h"
+#include "driver/CoreCalls.h"
 #include "qt/QtPeer.h"
 #include "user/WinUser.h"
 
@@ -118,7 +118,7 @@ void QtListWidget::SyncScroll() {
 
 void QtListWidget::OnScrolled(int value) {
     if (!QtPeer::Quiet()) {
-        ListViewSetTopIndex(m_hwnd, value);
+        ListViewUserScrollTo(m_hwnd, value);
     }
 }
 

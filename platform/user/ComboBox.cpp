@@ -113,7 +113,7 @@ void TypeChar(HWND hwnd, ComboState& st, char16_t ch) {
     } else {
         text.replace(a, b - a, 1, ch);
         ++a;
-        if (!ComboAcceptsEditText(hwnd, text)) {
+        if (!ComboIsEditTextAllowed(hwnd, text)) {
             MessageBeep(0);
             return;
         }
@@ -154,7 +154,7 @@ void Paint(HWND hwnd) {
     bool enabled = IsWindowEnabled(hwnd);
     FillRect(hdc, &client, GetSysColorBrush(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
     FrameRect(hdc, &client, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    RECT button = ComboButtonRect(hwnd);
+    RECT button = ComboGetButtonRect(hwnd);
     FillRect(hdc, &button, GetSysColorBrush(COLOR_BTNFACE));
     int cx = (button.left + button.right) / 2, cy = (button.top + button.bottom) / 2;
     for (int i = 0; i < 4; ++i) {
@@ -162,7 +162,7 @@ void Paint(HWND hwnd) {
         LineTo(hdc, cx + 4 - i, cy - 1 + i);
     }
     std::u16string text = TextOf(hwnd);
-    RECT edit = ComboEditRect(hwnd);
+    RECT edit = ComboGetEditRect(hwnd);
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
     DrawTextW(hdc, text.c_str(), static_cast<int>(text.size()), &edit,
@@ -172,7 +172,7 @@ void Paint(HWND hwnd) {
 
 } // namespace
 
-std::vector<std::u16string> ComboItems(HWND hwnd) {
+std::vector<std::u16string> ComboGetItems(HWND hwnd) {
     std::vector<std::u16string> out;
     if (ComboState* st = StateOf(hwnd)) {
         for (const auto& item : st->items) {
@@ -182,25 +182,25 @@ std::vector<std::u16string> ComboItems(HWND hwnd) {
     return out;
 }
 
-RECT ComboEditRect(HWND hwnd) {
+RECT ComboGetEditRect(HWND hwnd) {
     RECT client{};
     GetClientRect(hwnd, &client);
     return {client.left + 3, client.top + 1,
             std::max(client.left + 3, client.right - 2 - kButtonWidth), client.bottom - 1};
 }
 
-RECT ComboButtonRect(HWND hwnd) {
+RECT ComboGetButtonRect(HWND hwnd) {
     RECT client{};
     GetClientRect(hwnd, &client);
     return {client.right - 1 - kButtonWidth, client.top + 1, client.right - 1, client.bottom - 1};
 }
 
-int ComboDroppedHeight(HWND hwnd) {
+int ComboGetDroppedHeight(HWND hwnd) {
     ComboState* st = StateOf(hwnd);
     return st ? st->droppedHeight : 0;
 }
 
-bool ComboAcceptsEditText(HWND hwnd, std::u16string_view text) {
+bool ComboIsEditTextAllowed(HWND hwnd, std::u16string_view text) {
     ComboState* st = StateOf(hwnd);
     if (!st) {
         return false;
@@ -212,13 +212,13 @@ bool ComboAcceptsEditText(HWND hwnd, std::u16string_view text) {
     if (GetWindowLongPtrW(hwnd, GWL_STYLE) & CBS_AUTOHSCROLL) {
         return true;
     }
-    RECT edit = ComboEditRect(hwnd);
+    RECT edit = ComboGetEditRect(hwnd);
     return Driver().MeasureText(FontOf(hwnd), text).cx <= edit.right - edit.left;
 }
 
 bool ComboUserEdit(HWND hwnd, std::u16string_view text) {
     ComboState* st = StateOf(hwnd);
-    if (!st || !ComboAcceptsEditText(hwnd, text)) {
+    if (!st || !ComboIsEditTextAllowed(hwnd, text)) {
         return false;
     }
     if (Window* w = FindWindowRecord(hwnd)) {
@@ -470,7 +470,7 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_LBUTTONDOWN: {
         SetFocus(hwnd);
-        if (GET_X_LPARAM(lParam) >= ComboButtonRect(hwnd).left) {
+        if (GET_X_LPARAM(lParam) >= ComboGetButtonRect(hwnd).left) {
             if (ComboState* again = StateOf(hwnd)) {
                 SetDropped(hwnd, *again, !again->dropped);
             }

@@ -179,9 +179,9 @@ TEST_F(DialogPeerTest, TheFieldRefusesTextWiderThanItIs) {
     EXPECT_GT(length, 3);
     EXPECT_LT(length, 21);
     EXPECT_EQ(edit->text(), QString::fromUtf16(text));
-    EXPECT_TRUE(ce::ComboAcceptsEditText(combo, text));
+    EXPECT_TRUE(ce::ComboIsEditTextAllowed(combo, text));
     std::u16string more = std::u16string(text) + u"가";
-    EXPECT_FALSE(ce::ComboAcceptsEditText(combo, more));
+    EXPECT_FALSE(ce::ComboIsEditTextAllowed(combo, more));
     // Taking a character away makes room again.
     QTest::keyClick(Combo(dialog), Qt::Key_Backspace);
     QTest::keyClicks(Combo(dialog), "i");

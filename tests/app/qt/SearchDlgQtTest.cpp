@@ -767,11 +767,11 @@ TEST_F(ComboQtTest, TheFieldRefusesTheCharacterThatWouldNotFit) {
              QLineEdit* edit = Edit();
              text = edit->text();
              std::u16string core = TextOf(Item(IDC_DONG));
-             fitsAll = ce::ComboAcceptsEditText(Item(IDC_DONG), core);
-             refusesMore = !ce::ComboAcceptsEditText(Item(IDC_DONG), core + u"가");
+             fitsAll = ce::ComboIsEditTextAllowed(Item(IDC_DONG), core);
+             refusesMore = !ce::ComboIsEditTextAllowed(Item(IDC_DONG), core + u"가");
              textWidth = edit->fontMetrics().horizontalAdvance(text);
              cursorX = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
-             RECT field = ce::ComboEditRect(Item(IDC_DONG));
+             RECT field = ce::ComboGetEditRect(Item(IDC_DONG));
              fieldWidth = static_cast<int>(field.right - field.left);
          }},
         false);
@@ -804,9 +804,9 @@ TEST_F(SearchDlgQtTest, TheFocusShowsOnTheButtonAndStaysInTheFieldAfterAPanelTap
          },
          [&]() {
              // A tap on the input panel's first key, away from any field.
-             const std::vector<ce::SipKey> keys = ce::ShellSipKeys();
+             const std::vector<ce::SipKey> keys = ce::SipGetKeys();
              ASSERT_FALSE(keys.empty());
-             QWidget* panel = WidgetOf(ce::ShellInputPanel());
+             QWidget* panel = WidgetOf(ce::SipGetWindow());
              ASSERT_NE(panel, nullptr);
              RECT r = keys.front().rect;
              QTest::mouseClick(panel, Qt::LeftButton, {},
