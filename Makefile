@@ -1,8 +1,10 @@
 # Set-up, build, run and test on Debian 12. Everything the build needs is installed here.
 BUILD ?= build
-# What building and running Posvia needs; libxkbcommon-dev lets Qt's CMake files find XKB.
+# What building and running Posvia needs; libxkbcommon-dev lets Qt's CMake files find XKB,
+# libxcb1-dev checks the X display before Qt opens it, qt6-wayland serves a Wayland session
+# and qt6-translations-l10n gives Qt's own widgets the user's language.
 RUN_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxkbcommon-dev libhangul-dev \
-	fonts-noto-cjk fonts-liberation2 fontconfig
+	libxcb1-dev qt6-wayland qt6-translations-l10n fonts-noto-cjk fonts-liberation2 fontconfig
 TEST_PACKAGES := libgtest-dev libgmock-dev clang-format xvfb
 BENCH_PACKAGES := libbenchmark-dev xvfb ripgrep hyperfine time
 # The checking builds: clang and its run-time for the fuzz targets, time for the benchmarks.

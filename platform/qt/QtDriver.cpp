@@ -398,6 +398,11 @@ void QtDriver::RaiseScreen() {
     if (!m_window || !m_window->isVisible()) {
         return;
     }
+    // A minimised screen comes back as it was before, maximised or not.
+    if (m_window->isMinimized()) {
+        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+        m_window->show();
+    }
     // The offscreen platform has no stacking to change.
     if (QGuiApplication::platformName() != "offscreen") {
         m_window->raise();
