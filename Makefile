@@ -5,7 +5,8 @@ BUILD ?= build
 # and qt6-translations-l10n gives Qt's own widgets the user's language.
 RUN_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxkbcommon-dev libhangul-dev \
 	libxcb1-dev qt6-wayland qt6-translations-l10n fonts-noto-cjk fonts-liberation2 fontconfig
-TEST_PACKAGES := libgtest-dev libgmock-dev clang-format xvfb
+# openbox and xdotool: the program tried under Xvfb with a window manager, as its user meets it.
+TEST_PACKAGES := libgtest-dev libgmock-dev clang-format xvfb openbox xdotool
 BENCH_PACKAGES := libbenchmark-dev xvfb ripgrep hyperfine time
 # The checking builds: clang and its run-time for the fuzz targets, time for the benchmarks.
 CHECK_PACKAGES := clang libclang-rt-14-dev time
