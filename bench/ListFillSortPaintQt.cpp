@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "bench/QtBenchSupport.h"
-#include "gdi/GdiInternal.h"
+#include "gdi/GdiCore.h"
 #include "kernel/CePath.h"
 #include "listctrl/CSortListCtrl.h"
 #include "qt/QtDriver.h"

@@ -32,7 +32,7 @@
 #include "qt/QtPeer.h"
 #include "qt/QtTestSupport.h"
 #include "res/resource.h"
-#include "shell/Shell.h"
+#include "shell/ShellCore.h"
 #include "support/LineByLineSearch.h"
 #include "user/ComboBox.h"
 #include "user/WindowCore.h"
