@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "crt/ByteScan.h"
+#include "crt/TextEncodingRule.h"
 #include "kernel/Utf.h"
 #include "lookup/CUnitPieces.h"
 
@@ -92,7 +93,8 @@ CChunkScan::Outcome CChunkScan::Run(unsigned long long from, unsigned long long 
         outcome.stopped = !hand();
         return outcome.stopped;
     };
-    ce::Utf8Validator validator;
+    // The range begins at the start of a line; the caller has told a BOM apart already.
+    ce::TextEncodingRule rule(ce::TextEncodingRule::From::LineStart);
     // A line starts after each LF: the first one here follows the first LF from from - 1 on,
     // and an LF at to - 1 starts the next range.
     bool seeking = from > m_plan.start;
@@ -147,7 +149,7 @@ CChunkScan::Outcome CChunkScan::Run(unsigned long long from, unsigned long long 
             if (searching) {
                 Decode(buffer, filled, false, &used);
             }
-            if (checking && !validator.Feed(buffer, used)) {
+            if (checking && !rule.Feed(std::string_view(buffer, used))) {
                 outcome.valid = false;
                 return outcome;
             }
@@ -157,7 +159,7 @@ CChunkScan::Outcome CChunkScan::Run(unsigned long long from, unsigned long long 
             streaming = true;
             continue;
         }
-        if (checking && !validator.Feed(buffer, end)) {
+        if (checking && !rule.Feed(std::string_view(buffer, end))) {
             outcome.valid = false;
             return outcome;
         }
@@ -179,7 +181,7 @@ CChunkScan::Outcome CChunkScan::Run(unsigned long long from, unsigned long long 
             break;
         }
     }
-    if (checking && !validator.Finish()) {
+    if (checking && rule.Finish() != ce::TextEncoding::Utf8) {
         outcome.valid = false;
         return outcome;
     }

@@ -12,6 +12,7 @@
 #include "crt/LineFinder.h"
 #include "crt/RegularFile.h"
 #include "crt/TextDecoder.h"
+#include "crt/TextEncodingRule.h"
 #include "lookup/CChunkScan.h"
 #include "lookup/CRecordRows.h"
 
@@ -198,7 +199,7 @@ BOOL CPostalScanner::Run(LPCTSTR path, CRecordRows::Form form, const Deliver& de
     CChunkScan::Plan plan;
     plan.file = &file;
     plan.query = m_strQuery.str();
-    plan.start = ce::DetectBom(sample, plan.encoding);
+    plan.start = ce::TextEncodingRule::Bom(sample, plan.encoding);
     const std::u16string_view query = plan.query;
 
     // The query in the bytes of the file, to pass over the lines that cannot hold it.

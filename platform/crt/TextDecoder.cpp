@@ -16,22 +16,6 @@ const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);
 
 } // namespace
 
-std::size_t DetectBom(std::string_view s, TextEncoding& encoding) {
-    if (s.size() >= 3 && s.substr(0, 3) == "\xEF\xBB\xBF") {
-        encoding = TextEncoding::Utf8;
-        return 3;
-    }
-    if (s.size() >= 2 && s.substr(0, 2) == "\xFF\xFE") {
-        encoding = TextEncoding::Utf16LE;
-        return 2;
-    }
-    if (s.size() >= 2 && s.substr(0, 2) == "\xFE\xFF") {
-        encoding = TextEncoding::Utf16BE;
-        return 2;
-    }
-    return 0;
-}
-
 TextDecoder::TextDecoder(TextEncoding encoding) : m_encoding(encoding) {
     if (encoding == TextEncoding::Cp949) {
         iconv_t cd = iconv_open("UTF-16LE", "CP949");
