@@ -75,6 +75,13 @@ int WaitOrKill(pid_t pid, std::chrono::milliseconds limit, bool* timedOut) {
     }
 }
 
+// Appended piece by piece: GCC 12 warns falsely on "literal" + std::string in Release.
+std::string DisplayName(int display) {
+    std::string name = ":";
+    name += std::to_string(display);
+    return name;
+}
+
 // An X server of the test's own, on the first free display of the range.
 class Xvfb {
   public:
@@ -90,7 +97,7 @@ class Xvfb {
     Xvfb& operator=(const Xvfb&) = delete;
 
     bool Running() const { return m_pid > 0; }
-    std::string Display() const { return ":" + std::to_string(m_display); }
+    std::string Display() const { return DisplayName(m_display); }
     void Kill() {
         if (m_pid > 0) {
             kill(m_pid, SIGTERM);
@@ -111,7 +118,7 @@ class Xvfb {
             int null = open("/dev/null", O_RDWR);
             dup2(null, 1);
             dup2(null, 2);
-            std::string name = ":" + std::to_string(display);
+            std::string name = DisplayName(display);
             std::string fd = std::to_string(ready[1]);
             execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
                    "640x480x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
@@ -167,8 +174,11 @@ bool SocketIn(const fs::path& folder) {
 class DisplayLossTest : public ::testing::TestWithParam<Start> {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("posvia-displayloss-" + std::to_string(getpid()) + "-" + GetParam().state);
+        std::string name = "posvia-displayloss-";
+        name += std::to_string(getpid());
+        name += '-';
+        name += GetParam().state;
+        dir = fs::temp_directory_path() / name;
         fs::remove_all(dir);
         fs::create_directories(dir / "run");
         fs::permissions(dir / "run", fs::perms::owner_all);
