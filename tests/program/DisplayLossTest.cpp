@@ -1,6 +1,7 @@
 // The display goes away under a running program (an X server that dies, a logout, a dropped
 // ssh -X): the program ends with status 1 and one line, saves nothing, and does not crash,
-// whether it was idle or inside a message box's or the About box's loop.
+// whether it was idle or inside a message box's or the About box's loop. The shipped program
+// is taken idle; a program built for the test brings the dialog to the other states.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <poll.h>
 #include <sstream>
 #include <string>
@@ -73,6 +75,13 @@ int WaitOrKill(pid_t pid, std::chrono::milliseconds limit, bool* timedOut) {
     }
 }
 
+// Appended piece by piece: GCC 12 warns falsely on "literal" + std::string in Release.
+std::string DisplayName(int display) {
+    std::string name = ":";
+    name += std::to_string(display);
+    return name;
+}
+
 // An X server of the test's own, on the first free display of the range.
 class Xvfb {
   public:
@@ -88,7 +97,7 @@ class Xvfb {
     Xvfb& operator=(const Xvfb&) = delete;
 
     bool Running() const { return m_pid > 0; }
-    std::string Display() const { return ":" + std::to_string(m_display); }
+    std::string Display() const { return DisplayName(m_display); }
     void Kill() {
         if (m_pid > 0) {
             kill(m_pid, SIGTERM);
@@ -109,7 +118,7 @@ class Xvfb {
             int null = open("/dev/null", O_RDWR);
             dup2(null, 1);
             dup2(null, 2);
-            std::string name = ":" + std::to_string(display);
+            std::string name = DisplayName(display);
             std::string fd = std::to_string(ready[1]);
             execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
                    "640x480x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
@@ -142,16 +151,39 @@ struct Ending {
     std::string err;
 };
 
-class DisplayLossTest : public ::testing::TestWithParam<const char*> {
+// The shipped program, or the test's program and the state it is to reach.
+struct Start {
+    const char* program;
+    const char* state;
+};
+
+void PrintTo(const Start& start, std::ostream* out) {
+    *out << start.state;
+}
+
+bool SocketIn(const fs::path& folder) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        if (entry.path().extension() == ".sock") {
+            return true;
+        }
+    }
+    return false;
+}
+
+class DisplayLossTest : public ::testing::TestWithParam<Start> {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("posvia-displayloss-" + std::to_string(getpid()) + "-" + GetParam());
+        std::string name = "posvia-displayloss-";
+        name += std::to_string(getpid());
+        name += '-';
+        name += GetParam().state;
+        dir = fs::temp_directory_path() / name;
         fs::remove_all(dir);
         fs::create_directories(dir / "run");
         fs::permissions(dir / "run", fs::perms::owner_all);
         fs::create_directories(dir / "config");
-        fs::copy_file(DISPLAY_LOSS_PROGRAM, dir / "posvia");
+        fs::copy_file(GetParam().program, dir / "posvia");
         fs::copy_file(POSVIA_SOURCE_DIR "/data/posvia.csv", dir / "posvia.csv");
         // Twelve entries and a blank line: a save would keep ten and drop the blank.
         std::ofstream history(dir / "posvialist.txt", std::ios::binary);
@@ -190,12 +222,22 @@ class DisplayLossTest : public ::testing::TestWithParam<const char*> {
                    "/tests/program/exit/qt-exit.supp:print_suppressions=0",
                    1);
             std::string program = (dir / "posvia").string();
-            execl(program.c_str(), program.c_str(), GetParam(), static_cast<char*>(nullptr));
+            execl(program.c_str(), program.c_str(), GetParam().state, static_cast<char*>(nullptr));
             _exit(127);
         }
         close(out[1]);
         std::string said;
-        bool ready = AwaitText(out[0], "ready\n", 60s, &said);
+        bool ready = false;
+        if (std::string(GetParam().program) == DISPLAY_LOSS_PROGRAM) {
+            ready = AwaitText(out[0], "ready\n", 60s, &said);
+        } else {
+            // The shipped program listens for other copies once its dialog is up.
+            for (auto end = std::chrono::steady_clock::now() + 60s;
+                 !ready && std::chrono::steady_clock::now() < end;
+                 std::this_thread::sleep_for(20ms)) {
+                ready = SocketIn(dir / "run");
+            }
+        }
         EXPECT_TRUE(ready) << "the program did not reach the state; it said: " << said;
         server.Kill();
         ending.status = WaitOrKill(pid, 60s, &ending.timedOut);
@@ -224,6 +266,13 @@ TEST_P(DisplayLossTest, EndsWithStatusOneAndOneLineSavingNothing) {
     EXPECT_EQ(ReadFile(dir / "posvialist.txt"), savedHistory);
 }
 
-INSTANTIATE_TEST_SUITE_P(States, DisplayLossTest, ::testing::Values("idle", "box", "about"));
+INSTANTIATE_TEST_SUITE_P(States, DisplayLossTest,
+                         ::testing::Values(Start{POSVIA_BUILD_DIR "/posvia", "shipped"},
+                                           Start{DISPLAY_LOSS_PROGRAM, "idle"},
+                                           Start{DISPLAY_LOSS_PROGRAM, "box"},
+                                           Start{DISPLAY_LOSS_PROGRAM, "about"}),
+                         [](const ::testing::TestParamInfo<Start>& info) {
+                             return std::string(info.param.state);
+                         });
 
 } // namespace
