@@ -88,7 +88,7 @@ fuzz: deps
 		-DCMAKE_CXX_COMPILER=clang++ -DPOSVIA_FUZZ=ON \
 		-DPOSVIA_SANITIZE=fuzzer-no-link,address,undefined
 	cmake --build $(FUZZ_BUILD) --target fuzz
-	tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD) $(RELEASE_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

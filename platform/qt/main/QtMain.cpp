@@ -5,13 +5,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "gdi/GdiInternal.h"
+#include "gdi/GdiCore.h"
 #include "mfc/AfxWinMain.h"
 #include "mfc/CWinApp.h"
 #include "mfc/CWnd.h"
 #include "qt/QtDisplayProbe.h"
 #include "qt/QtDriver.h"
 #include "qt/QtFontCache.h"
+#include "qt/main/StartOptions.h"
 
 namespace {
 
@@ -47,6 +48,9 @@ class ExitAfterFirstPaint : public QObject {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (int status = 0; ce::AnswerStartOptions(argc, argv, status)) {
+        return status;
+    }
     if (std::string problem = ce::QtDisplayProbe::Problem(); !problem.empty()) {
         std::fprintf(stderr, "%s\n", problem.c_str());
         return 1;
