@@ -33,6 +33,10 @@ struct ListViewLayout {
 BOOL ListViewGetLayout(HWND list, ListViewLayout* layout);
 // Text of a row's sub-item; empty for rows or sub-items that do not exist.
 std::u16string_view ListViewGetText(HWND list, int item, int subItem);
+// The label tip at a client point: the full text of the cell there, without the data's blanks
+// at its ends, and the cell's rectangle, when the cell is too narrow for the text (a desktop
+// list shows it in a tooltip, as with LVS_EX_LABELTIP). False over a cell the text fits in.
+bool ListViewGetLabelTip(HWND list, POINT point, std::u16string* text, RECT* cell);
 // The user dragged the vertical scroll bar: the first row shown becomes top (clamped). A drag
 // sends nothing to the parent.
 void ListViewUserScrollTo(HWND list, int top);

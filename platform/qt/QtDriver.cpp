@@ -19,6 +19,7 @@
 
 #include "driver/CoreCalls.h"
 #include "gdi/WinGdi.h"
+#include "qt/QtAppParts.h"
 #include "qt/QtButtonPeer.h"
 #include "qt/QtComboPeer.h"
 #include "qt/QtConvert.h"
@@ -82,6 +83,7 @@ HWND CloseTarget() {
 
 QtDriver::QtDriver() : m_fonts(std::make_unique<QtFontCache>()) {
     g_instance = this;
+    QtAppParts::Apply();
     m_screen = new QtScreen();
     m_window = new QtScaledView(m_screen);
     static bool accessible = (QAccessible::installFactory(&QtListAccessible::Factory),

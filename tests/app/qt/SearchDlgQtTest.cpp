@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -934,6 +937,46 @@ TEST_F(SearchDlgQtTest, EveryQuarterStepDrawsTheListsFrameWhole) {
     Run(steps, false);
     window->SetScale(before);
     EXPECT_EQ(broken, std::vector<std::string>());
+}
+
+TEST_F(SearchDlgQtTest, AClippedCellShowsItsFullTextInALabelTipAndOneThatFitsShowsNone) {
+    WriteFile("posvia.csv",
+              "135-080,서울,강남구,역삼1동,\n"
+              "135-081,경기,성남시 분당구 아주 긴 이름의 구역,역삼1동,산 1234번지 끝\n");
+    struct Tip {
+        bool shown = false;
+        QString text;
+        QAccessible::Role role = QAccessible::NoRole;
+    };
+    Tip fits, clipped, code;
+    auto tipAt = [&](int row, int column, Tip& tip) {
+        RECT cell{LVIR_LABEL, column, 0, 0};
+        SendMessageW(Item(IDC_RESULTS), LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&cell));
+        QWidget* viewport = ListArea()->viewport();
+        const QPoint at((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+        QHelpEvent rest(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &rest);
+        tip.shown = QToolTip::isVisible();
+        tip.text = QToolTip::text();
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->inherits("QTipLabel") && top->isVisible()) {
+                tip.role = QAccessible::queryAccessibleInterface(top)->role();
+            }
+        }
+        QToolTip::hideText();
+    };
+    Run({[&]() { Type(QStringLiteral("역삼")); }, [&]() { Key(Qt::Key_Return); },
+         // A tip fades out slowly once shown: the cells without one come first.
+         [&]() { tipAt(1, 0, code); }, [&]() { tipAt(0, 1, fits); },
+         [&]() { tipAt(1, 1, clipped); }},
+        false);
+    EXPECT_FALSE(fits.shown) << fits.text.toStdString();
+    EXPECT_TRUE(clipped.shown);
+    // The whole address, without the data's blanks at its ends.
+    EXPECT_EQ(clipped.text,
+              QStringLiteral("경기 성남시 분당구 아주 긴 이름의 구역 역삼1동 산 1234번지 끝"));
+    EXPECT_EQ(clipped.role, QAccessible::ToolTip) << "a screen reader reads the tip";
+    EXPECT_FALSE(code.shown);
 }
 
 } // namespace
