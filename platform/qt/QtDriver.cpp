@@ -20,6 +20,7 @@
 #include "driver/CoreCalls.h"
 #include "gdi/WinGdi.h"
 #include "qt/QtAppParts.h"
+#include "qt/QtBarAccessible.h"
 #include "qt/QtButtonPeer.h"
 #include "qt/QtComboPeer.h"
 #include "qt/QtConvert.h"
@@ -87,7 +88,8 @@ QtDriver::QtDriver() : m_fonts(std::make_unique<QtFontCache>()) {
     m_screen = new QtScreen();
     m_window = new QtScaledView(m_screen);
     static bool accessible = (QAccessible::installFactory(&QtListAccessible::Factory),
-                              QAccessible::installFactory(&QtSipAccessible::Factory), true);
+                              QAccessible::installFactory(&QtSipAccessible::Factory),
+                              QAccessible::installFactory(&QtBarAccessible::Factory), true);
     (void)accessible;
     QCoreApplication::instance()->installEventFilter(this);
     qApp->installEventFilter(new QtSipCommitFilter(this));

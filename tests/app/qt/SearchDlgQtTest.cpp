@@ -29,6 +29,7 @@
 
 #include "app/AppTestSupport.h"
 #include "app/CSearchDlg.h"
+#include "driver/CoreCalls.h"
 #include "kernel/CePath.h"
 #include "qt/QtDriver.h"
 #include "qt/QtHoldRing.h"
@@ -977,6 +978,77 @@ TEST_F(SearchDlgQtTest, AClippedCellShowsItsFullTextInALabelTipAndOneThatFitsSho
               QStringLiteral("경기 성남시 분당구 아주 긴 이름의 구역 역삼1동 산 1234번지 끝"));
     EXPECT_EQ(clipped.role, QAccessible::ToolTip) << "a screen reader reads the tip";
     EXPECT_FALSE(code.shown);
+}
+
+TEST_F(SearchDlgQtTest, AScreenReaderMeetsNamedFieldsButtonsAndColumnHeaders) {
+    struct Seen {
+        QString name;
+        QAccessible::Role role = QAccessible::NoRole;
+        bool press = false;
+    };
+    auto see = [](QAccessibleInterface* iface) {
+        Seen seen;
+        if (iface) {
+            seen.name = iface->text(QAccessible::Name);
+            seen.role = iface->role();
+            QAccessibleActionInterface* actions = iface->actionInterface();
+            seen.press = actions &&
+                         actions->actionNames().contains(QAccessibleActionInterface::pressAction());
+        }
+        return seen;
+    };
+    Seen field, done, panelButton, code, address, cell;
+    bool upBefore = false, upAfter = false;
+    Run({[&]() { Type(QStringLiteral("역삼1")); }, [&]() { Key(Qt::Key_Return); },
+         [&]() {
+             // The field's edit takes the focus; Qt names the combo box itself by its text.
+             field = see(QAccessible::queryAccessibleInterface(Edit()));
+             QAccessibleInterface* strip =
+                 QAccessible::queryAccessibleInterface(WidgetOf(ce::ShellCaptionStrip()));
+             done = see(strip ? strip->child(0) : nullptr);
+             for (HWND hwnd : ce::AllWindows()) {
+                 if (IsWindowVisible(hwnd) && hwnd != ce::ShellCaptionStrip() &&
+                     ce::ShellIsButtonBar(hwnd)) {
+                     QAccessibleInterface* bar =
+                         QAccessible::queryAccessibleInterface(WidgetOf(hwnd));
+                     panelButton = see(bar ? bar->child(0) : nullptr);
+                     upBefore = ce::SipIsUp();
+                     if (bar && bar->child(0)) {
+                         bar->child(0)->actionInterface()->doAction(
+                             QAccessibleActionInterface::pressAction());
+                     }
+                     upAfter = ce::SipIsUp();
+                 }
+             }
+             QAccessibleTableInterface* table =
+                 QAccessible::queryAccessibleInterface(ListArea())->tableInterface();
+             ASSERT_NE(table, nullptr);
+             auto header = [&](int column) {
+                 QAccessibleInterface* first = table->cellAt(0, column);
+                 QList<QAccessibleInterface*> headers =
+                     first ? first->tableCellInterface()->columnHeaderCells()
+                           : QList<QAccessibleInterface*>();
+                 return headers.isEmpty() ? nullptr : headers.front();
+             };
+             code = see(header(0));
+             address = see(header(1));
+             cell = see(table->cellAt(0, 1));
+         }},
+        false);
+    EXPECT_EQ(field.name, QStringLiteral("동")) << "named by its label, as Windows does";
+    EXPECT_EQ(field.role, QAccessible::EditableText);
+    EXPECT_EQ(done.name, QStringLiteral("ok"));
+    EXPECT_EQ(done.role, QAccessible::Button);
+    EXPECT_TRUE(done.press);
+    EXPECT_EQ(panelButton.name, QStringLiteral("입력 패널"));
+    EXPECT_EQ(panelButton.role, QAccessible::Button);
+    EXPECT_TRUE(panelButton.press);
+    EXPECT_NE(upBefore, upAfter) << "pressing it raises or lowers the panel";
+    EXPECT_EQ(code.name, QStringLiteral("우편"));
+    EXPECT_EQ(code.role, QAccessible::ColumnHeader);
+    EXPECT_EQ(address.name, QStringLiteral("주소"));
+    EXPECT_EQ(address.role, QAccessible::ColumnHeader);
+    EXPECT_EQ(cell.name, QStringLiteral("서울 강남구 역삼1동")) << "without the data's end blanks";
 }
 
 } // namespace
