@@ -1,5 +1,8 @@
 #include <QFile>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
@@ -222,6 +225,25 @@ TEST_F(ScaledViewTest, AKeptScaleThatNoLongerFitsIsBroughtDown) {
     QSettings(ConfigFile(), QSettings::NativeFormat).setValue("screen/scale", 1.25);
     QtScaledView fits(new QtScreen());
     EXPECT_EQ(fits.size(), QSize(300, 400));
+}
+
+TEST_F(ScaledViewTest, QtsOwnPopupsStayInsideTheDeviceScreen) {
+    HWND top = CreateTop(WS_POPUP | WS_VISIBLE, 0, 0, 240, 320);
+    Pump();
+    QWidget* field = WidgetOf(top);
+    ASSERT_NE(field, nullptr);
+    // A menu opened near the screen's right edge, as the field's context menu is.
+    QMenu menu(field);
+    menu.addAction(QStringLiteral("Select All\tCtrl+A"));
+    menu.addAction(QStringLiteral("Paste\tCtrl+V"));
+    menu.popup(field->mapToGlobal(QPoint(230, 310)));
+    Pump();
+    QGraphicsProxyWidget* proxy = menu.graphicsProxyWidget();
+    ASSERT_NE(proxy, nullptr) << "the menu shows in the scene, scaled with the screen";
+    const QRectF screen = proxy->scene()->sceneRect();
+    EXPECT_TRUE(screen.contains(proxy->sceneBoundingRect()))
+        << QTest::toString(proxy->sceneBoundingRect());
+    menu.close();
 }
 
 TEST_F(ScaledViewTest, AKeptScaleThatIsNoScaleIsIgnored) {
