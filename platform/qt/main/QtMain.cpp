@@ -10,6 +10,7 @@
 #include "mfc/CWnd.h"
 #include "qt/QtDriver.h"
 #include "qt/QtFontCache.h"
+#include "qt/main/StartOptions.h"
 
 namespace {
 
@@ -45,6 +46,9 @@ class ExitAfterFirstPaint : public QObject {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (int status = 0; ce::AnswerStartOptions(argc, argv, status)) {
+        return status;
+    }
     // Qt aborts without a display; a chosen platform (offscreen, vnc, ...) needs none.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
