@@ -94,7 +94,7 @@ fuzz: deps
 		-DCMAKE_CXX_COMPILER=clang++ -DPOSVIA_FUZZ=ON \
 		-DPOSVIA_SANITIZE=fuzzer-no-link,address,undefined
 	cmake --build $(FUZZ_BUILD) --target fuzz
-	tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # The Debian package, built by debhelper with Debian's hardening flags, into $(DEB_BUILD)/.
 deb: deps-deb

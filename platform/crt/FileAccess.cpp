@@ -44,10 +44,11 @@ int OpenForReading(const WCHAR* cePath, unsigned long long* size) {
         SetLastErrorFromErrno(errno);
         return -1;
     }
-    struct stat st;
+    struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const bool folder = S_ISDIR(st.st_mode);
         close(fd);
-        errno = EACCES;
+        errno = folder ? EISDIR : EACCES;
         SetLastErrorFromErrno(errno);
         return -1;
     }

@@ -9,17 +9,9 @@ namespace ce {
 
 enum class TextEncoding { Utf8, Utf16LE, Utf16BE, Cp949 };
 
-// The encoding a byte order mark at the start names; returns its length, 0 when none.
-std::size_t DetectBom(std::string_view start, TextEncoding& encoding);
-
 class TextDecoder {
   public:
     explicit TextDecoder(TextEncoding encoding);
-    ~TextDecoder();
-    TextDecoder(const TextDecoder&) = delete;
-    TextDecoder& operator=(const TextDecoder&) = delete;
-
-    TextEncoding Encoding() const { return m_encoding; }
 
     // Appends the UTF-16 of `in` to `out`. Bytes that do not decode become U+FFFD. Unless
     // atEnd, an incomplete sequence at the end is left unread. Returns the bytes used.
@@ -32,7 +24,6 @@ class TextDecoder {
     std::size_t DecodeCp949(std::string_view in, std::u16string& out, bool atEnd);
 
     TextEncoding m_encoding;
-    void* m_iconv = nullptr;
 };
 
 } // namespace ce

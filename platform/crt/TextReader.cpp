@@ -7,7 +7,7 @@
 #include <unordered_set>
 
 #include "crt/FileAccess.h"
-#include "kernel/Utf.h"
+#include "crt/TextEncodingRule.h"
 #include "kernel/WinBase.h"
 
 namespace ce {
@@ -24,18 +24,9 @@ std::unordered_set<FILE*>& Registry() {
     return streams;
 }
 
-// The encoding of a regular file, read ahead and rewound; BOM bytes are skipped.
+// The encoding of a regular file, read ahead and rewound past its BOM.
 bool DetectFromFile(int fd, TextEncoding& encoding) {
-    char head[3];
-    ssize_t n = pread(fd, head, sizeof head, 0);
-    if (n < 0) {
-        return false;
-    }
-    std::size_t bom = DetectBom(std::string_view(head, static_cast<std::size_t>(n)), encoding);
-    if (bom) {
-        return lseek(fd, static_cast<off_t>(bom), SEEK_SET) >= 0;
-    }
-    Utf8Validator validator;
+    TextEncodingRule rule;
     char chunk[1 << 16];
     off_t offset = 0;
     for (;;) {
@@ -43,23 +34,22 @@ bool DetectFromFile(int fd, TextEncoding& encoding) {
         if (got < 0 && errno == EINTR) {
             continue;
         }
+        if (got < 0 && offset == 0) {
+            return false;
+        }
         if (got <= 0) {
             break;
         }
         offset += got;
-        if (!validator.Feed(chunk, static_cast<std::size_t>(got))) {
+        if (!rule.Feed(std::string_view(chunk, static_cast<std::size_t>(got)))) {
             break;
         }
     }
-    encoding = validator.Finish() ? TextEncoding::Utf8 : TextEncoding::Cp949;
-    return true;
+    encoding = rule.Finish();
+    return lseek(fd, static_cast<off_t>(rule.BomLength()), SEEK_SET) >= 0;
 }
 
 } // namespace
-
-TextEncoding TextReader::GuessEncoding(const char* data, std::size_t size) {
-    return IsValidUtf8(data, size) ? TextEncoding::Utf8 : TextEncoding::Cp949;
-}
 
 FILE* TextReader::Open(const WCHAR* cePath) {
     int fd = OpenForReading(cePath);

@@ -17,9 +17,6 @@ class TextReader {
     // Whether the stream came from Open (and reads as native UTF-16).
     static bool IsReader(FILE* stream);
 
-    // The encoding a file without a BOM is read in: UTF-8 when all of it is, else CP949.
-    static TextEncoding GuessEncoding(const char* data, std::size_t size);
-
   private:
     TextReader(int fd, TextEncoding encoding);
     ~TextReader();

@@ -4,14 +4,25 @@
 
 #include <string>
 
-#include "crt/ByteSearch.h"
 #include "crt/RegularFile.h"
 #include "crt/TestFiles.h"
 #include "kernel/Utf.h"
-#include "lookup/CChunkScan.h"
-#include "lookup/CRecordRows.h"
+#include "lookup/scan/ByteSearch.h"
+#include "lookup/scan/CChunkScan.h"
+#include "lookup/scan/CRecordRows.h"
 
 namespace {
+
+struct Texts : CRowSink {
+    Texts() : CRowSink(Form::Utf8) {}
+    std::vector<std::string> codes;
+    std::string all;
+    bool OnRow(const Text& code, const Text& address) override {
+        codes.emplace_back(code.utf8);
+        all += std::string(code.utf8) + std::string(address.utf8);
+        return true;
+    }
+};
 
 TEST(ChunkScan, ASearchPassOverBytesThatAreNoLongerUtf8StaysInsideItsLine) {
     test::TempDir dir;
@@ -21,20 +32,19 @@ TEST(ChunkScan, ASearchPassOverBytesThatAreNoLongerUtf8StaysInsideItsLine) {
     ce::RegularFile file;
     ASSERT_TRUE(file.Open(dir.CePath("changed.csv").c_str()));
     const std::string queryBytes = "\xEB\x8F\x99";
-    ce::ByteSearch finder(queryBytes, line.data(), line.size());
+    ByteSearch finder(queryBytes, line.data(), line.size());
     CChunkScan::Plan plan;
     plan.file = &file;
     plan.bytes = true;
     plan.query = u"동";
     plan.finder = &finder;
     plan.queryBytes = queryBytes;
-    CChunkScan scan(plan);
-    CRecordRows rows(CRecordRows::Form::Text);
-    scan.Run(0, file.Size(), CChunkScan::Pass::Search, rows, 1 << 20, [] { return true; });
+    Texts rows;
+    CChunkScan scan(plan, rows);
+    scan.Run(0, file.Size(), CChunkScan::Pass::Search, [] { return true; });
     // Decoded instead: the first 80-unit piece of the line, each stray byte one U+FFFD.
-    ASSERT_EQ(rows.Count(), 1u);
-    EXPECT_EQ(rows.Text().substr(0, 8), "AAAAAAA\t");
-    EXPECT_TRUE(ce::IsValidUtf8(rows.Text().data(), rows.Text().size()));
+    ASSERT_EQ(rows.codes, std::vector<std::string>{"AAAAAAA"});
+    EXPECT_TRUE(ce::IsValidUtf8(rows.all.data(), rows.all.size()));
 }
 
 } // namespace

@@ -16,22 +16,26 @@ using test::Encode;
 using test::Form;
 using test::Row;
 
-// The ways a scan may share out its work: alone in one chunk, in small chunks on threads with
-// room for few held rows (so the file is checked ahead and searched again), in odd chunks.
-const CPostalScanner::Tuning kTunings[] = {
-    {0, 0, 0}, {1u << 30, 1, 0}, {4093, 4, 1024}, {65521, 3, 0}, {97, 2, 0}};
+// The ways a scan may share out its work: as it chooses, alone in one chunk, in small chunks
+// on threads (so rows are held and handed over), in odd chunks.
+const CPostalScanner::Tuning kTunings[] = {{0, 0}, {1u << 30, 1}, {4093, 4}, {65521, 3}, {97, 2}};
 
-struct Rows : CPostalScanner::CRowSink {
+struct Rows : CRowSink {
+    Rows() : CRowSink(Form::Utf16) {}
     std::vector<Row> rows;
-    void OnRow(const CString& code, const CString& address) override {
-        rows.push_back({code.str(), address.str()});
+    bool OnRow(const Text& code, const Text& address) override {
+        rows.push_back({std::u16string(code.utf16), std::u16string(address.utf16)});
+        return true;
     }
 };
 
-struct Text : CPostalScanner::CTextSink {
+struct Utf8Rows : CRowSink {
+    Utf8Rows() : CRowSink(Form::Utf8) {}
     std::string text;
-    bool OnText(std::string_view rows) override {
-        text += rows;
+    bool OnRow(const Text& code, const Text& address) override {
+        EXPECT_TRUE(ce::IsValidUtf8(code.utf8.data(), code.utf8.size()));
+        EXPECT_TRUE(ce::IsValidUtf8(address.utf8.data(), address.utf8.size()));
+        text += std::string(code.utf8) + "\t" + std::string(address.utf8) + "\n";
         return true;
     }
 };
@@ -53,9 +57,11 @@ std::vector<Row> SameEveryWay(const std::u16string& path, const std::u16string& 
         CPostalScanner scanner(query.c_str());
         scanner.SetTuning(tuning);
         Rows rows;
-        Text text;
-        EXPECT_TRUE(scanner.Scan(path.c_str(), rows));
-        EXPECT_TRUE(scanner.Scan(path.c_str(), text));
+        Utf8Rows text;
+        const CPostalScanner::Result result = scanner.Scan(path.c_str(), rows);
+        EXPECT_TRUE(result.opened);
+        EXPECT_EQ(result.rows, expected.size());
+        EXPECT_TRUE(scanner.Scan(path.c_str(), text).opened);
         EXPECT_EQ(rows.rows, expected) << "query " << ce::Utf16ToUtf8(query) << ", chunks of "
                                        << tuning.chunkBytes << ", " << tuning.threads << " threads";
         EXPECT_EQ(text.text, AsText(expected))
@@ -130,7 +136,7 @@ TEST(ScanPaths, NationalDataInBothEncodingsAndEveryChunking) {
     test::TempDir dir;
     dir.Write("utf8.csv", utf8);
     dir.Write("cp949.csv", Encode(utf8, Form::Cp949));
-    const std::vector<CPostalScanner::Tuning> tunings = {{0, 0, 0}, {65521, 4, 4096}};
+    const std::vector<CPostalScanner::Tuning> tunings = {{0, 0}, {65521, 4}};
     for (const char* name : {"utf8.csv", "cp949.csv"}) {
         for (const std::u16string query : {u"역삼", u"동", u"1", u"없는동네", u"∼"}) {
             std::vector<Row> rows = SameEveryWay(dir.CePath(name), query, tunings);
@@ -145,7 +151,7 @@ TEST(ScanPaths, RandomFilesInEveryChunking) {
     std::mt19937 random(7411);
     test::TempDir dir;
     const std::u16string queries[] = {u"삼", u"동", u"a", u"1", u" ", u"\U0001F600", u"\r"};
-    const std::vector<CPostalScanner::Tuning> tunings = {{0, 0, 0}, {97, 3, 64}, {1021, 2, 0}};
+    const std::vector<CPostalScanner::Tuning> tunings = {{0, 0}, {97, 3}, {1021, 2}};
     std::size_t rows = 0;
     for (int round = 0; round < 60; ++round) {
         std::string text = test::RandomText(random, round % 4 != 0);
@@ -171,7 +177,7 @@ TEST(ScanPaths, ManyMegabytesCutInsideLinesAndCharacters) {
         }
         text += "\n";
     }
-    const std::vector<CPostalScanner::Tuning> tunings = {{0, 0, 0}, {4093, 4, 4096}, {65537, 6, 0}};
+    const std::vector<CPostalScanner::Tuning> tunings = {{0, 0}, {4093, 4}, {65537, 6}};
     bool insideCharacter = false;
     for (std::size_t at = 4093; at < text.size(); at += 4093) {
         insideCharacter = insideCharacter || (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "crt/TextDecoder.h"
+#include "crt/TextEncodingRule.h"
 #include "kernel/CePath.h"
 #include "kernel/Utf.h"
 
@@ -139,14 +140,14 @@ bool RangeFile::CheckFieldCount(std::size_t count, std::size_t number, std::stri
 
 bool RangeFile::Decode(const std::string& bytes, std::vector<std::u16string>& lines,
                        std::string& error) const {
-    ce::TextEncoding bomEncoding = ce::TextEncoding::Utf8;
-    std::size_t bom = ce::DetectBom(bytes, bomEncoding);
+    std::size_t bom = 0;
+    const ce::TextEncoding encoding = ce::TextEncodingRule::Of(bytes, &bom);
     std::vector<std::string_view> raw = SplitLines(std::string_view(bytes).substr(bom));
     auto fail = [&](std::size_t index) {
         error = Where(index + 1) + "neither UTF-8 nor CP949 text";
         return false;
     };
-    if (bom && bomEncoding != ce::TextEncoding::Utf8) {
+    if (encoding == ce::TextEncoding::Utf16LE || encoding == ce::TextEncoding::Utf16BE) {
         return fail(0);
     }
     // A NUL would end the line early for every reader of the data file.
@@ -162,12 +163,11 @@ bool RangeFile::Decode(const std::string& bytes, std::vector<std::u16string>& li
         }
         return i;
     };
-    // A byte-order mark settles it; without one, text that is not UTF-8 is taken for CP949.
-    const bool utf8 = ce::IsValidUtf8(bytes.data() + bom, bytes.size() - bom);
-    if (bom && !utf8) {
+    // A UTF-8 byte-order mark settles it, so the text after it must be UTF-8.
+    if (bom && !ce::IsValidUtf8(bytes.data() + bom, bytes.size() - bom)) {
         return fail(firstBadUtf8());
     }
-    if (utf8) {
+    if (encoding == ce::TextEncoding::Utf8) {
         for (std::string_view line : raw) {
             lines.emplace_back();
             ce::DecodeUtf8(line, lines.back(), true);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "gdi/GdiInternal.h"
+#include "gdi/GdiCore.h"
 #include "mfc/AfxWinMain.h"
 #include "mfc/CWinApp.h"
 #include "mfc/CWnd.h"

@@ -3,8 +3,6 @@
 
 #include <cstddef>
 
-namespace ce {
-
 class ByteScan {
   public:
     // Offsets in [0, n) of the first bytes equal to `stop` or NUL, at most `most` of them and
@@ -18,5 +16,3 @@ class ByteScan {
     // The UTF-16 length of n bytes of well-formed UTF-8.
     static std::size_t Utf16Length(const char* p, std::size_t n);
 };
-
-} // namespace ce

@@ -1,4 +1,4 @@
-#include "crt/ByteSearch.h"
+#include "lookup/scan/ByteSearch.h"
 
 #include <cstdint>
 #include <cstring>
@@ -6,8 +6,6 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
-
-namespace ce {
 
 namespace {
 
@@ -111,5 +109,3 @@ const char* ByteSearch::Find(const char* from, const char* end) const {
     }
     return nullptr;
 }
-
-} // namespace ce

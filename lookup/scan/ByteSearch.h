@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <string>
 
-namespace ce {
-
 class ByteSearch {
   public:
     // `sample` is text like the haystacks to come; the rarest needle bytes in it are the ones
@@ -20,5 +18,3 @@ class ByteSearch {
     std::size_t m_first = 0;
     std::size_t m_second = 0;
 };
-
-} // namespace ce

@@ -3,13 +3,9 @@
 
 #include <string_view>
 
-namespace ce {
-
 class LineFinder {
   public:
     // Whether a text in the decoded lines is its encoding in the file: not when it holds a line
     // end, which text mode changes, or U+FFFD, which bytes that do not decode become.
     static bool FoundByEncoding(std::u16string_view text);
 };
-
-} // namespace ce

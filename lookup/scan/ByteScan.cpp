@@ -1,4 +1,4 @@
-#include "crt/ByteScan.h"
+#include "lookup/scan/ByteScan.h"
 
 #include <cstdint>
 #include <cstring>
@@ -6,8 +6,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-
-namespace ce {
 
 std::size_t ByteScan::Stops(const char* p, std::size_t n, char stop, unsigned short* at,
                             std::size_t most) {
@@ -83,5 +81,3 @@ std::size_t ByteScan::Utf16Length(const char* p, std::size_t n) {
     }
     return units;
 }
-
-} // namespace ce

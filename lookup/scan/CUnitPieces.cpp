@@ -1,9 +1,12 @@
-#include "lookup/CUnitPieces.h"
+#include "lookup/scan/CUnitPieces.h"
 
-CUnitPieces::CUnitPieces(std::u16string_view query, CRecordRows& rows)
+CUnitPieces::CUnitPieces(std::u16string_view query, CRowDecoder& rows)
     : m_query(query), m_rows(rows) {}
 
 void CUnitPieces::Feed(std::u16string_view units) {
+    if (m_stopped) {
+        return;
+    }
     for (char16_t c : units) {
         if (m_pendingCr) {
             m_pendingCr = false;
@@ -17,6 +20,12 @@ void CUnitPieces::Feed(std::u16string_view units) {
             Put(c);
         }
     }
+}
+
+void CUnitPieces::Reset() {
+    m_fill = 0;
+    m_pendingCr = false;
+    m_stopped = false;
 }
 
 void CUnitPieces::Finish() {
@@ -60,6 +69,7 @@ void CUnitPieces::Parse() {
     // After the fifth comma the text is cut; else the scan stopped at its end.
     const std::size_t length = static_cast<std::size_t>(p - m_piece);
     std::u16string_view text(m_piece, length);
-    m_rows.AddUnits(text.substr(0, 7),
-                    length < 10 ? std::u16string_view() : text.substr(8, length - 9));
+    m_stopped =
+        m_stopped || !m_rows.Units(text.substr(0, 7), length < 10 ? std::u16string_view()
+                                                                  : text.substr(8, length - 9));
 }

@@ -5,16 +5,20 @@
 #include <cstddef>
 #include <string_view>
 
-#include "lookup/CRecordRows.h"
+#include "lookup/scan/CRowDecoder.h"
 
 class CUnitPieces {
   public:
-    CUnitPieces(std::u16string_view query, CRecordRows& rows);
+    CUnitPieces(std::u16string_view query, CRowDecoder& rows);
 
     // The next units of the text, as the file holds them: CR LF is read as LF.
     void Feed(std::u16string_view units);
     // The end of the text, which may end inside a piece or after a CR.
     void Finish();
+    // Forgets a piece begun and a stop, for the next text.
+    void Reset();
+    // Whether the sink ended the scan; what is fed after that is passed over.
+    bool Stopped() const { return m_stopped; }
 
   private:
     static constexpr int kLineChars = 80;
@@ -23,8 +27,9 @@ class CUnitPieces {
     void Parse();
 
     std::u16string_view m_query;
-    CRecordRows& m_rows;
+    CRowDecoder& m_rows;
     char16_t m_piece[kLineChars + 1];
     int m_fill = 0;
     bool m_pendingCr = false;
+    bool m_stopped = false;
 };

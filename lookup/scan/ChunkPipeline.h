@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <functional>
 
-namespace ce {
-
 class ChunkPipeline {
   public:
     // Hands what a chunk has so far to the caller, once every chunk before it is taken, and
@@ -19,9 +17,9 @@ class ChunkPipeline {
 
     // Runs the chunks [first, last) with `threads` workers (the caller alone when 1). At most
     // `slots` chunks are in work or waiting to be taken, chunk c in slot c % slots, so the
-    // slots bound the memory. Returns the first chunk not taken.
+    // slots bound the memory. Returns the first chunk not taken. Workers that cannot be
+    // started leave the work to those that did, or to the caller; an exception from a chunk
+    // stops the run and reaches the caller once every worker has ended.
     static std::size_t Run(std::size_t first, std::size_t last, unsigned threads, std::size_t slots,
                            const Work& work, const Take& take);
 };
-
-} // namespace ce

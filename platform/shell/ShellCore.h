@@ -26,7 +26,7 @@ HWND ShellInputPanel();
 // The window whose caption the strip shows: the active window or the first owner of it that
 // has a caption. NULL for none.
 HWND ShellCaptionWindow();
-// Whether the strip shows the "ok" button: the captioned window is active and has
+// Whether the strip shows the "ok" button: the captioned window is active, enabled and has
 // WS_EX_CAPTIONOKBTN.
 bool ShellShowsDone();
 // What tapping "ok" does: WM_COMMAND IDOK posted to the captioned window. False when the
