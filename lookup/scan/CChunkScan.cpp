@@ -142,7 +142,8 @@ class ByteLine {
 } // namespace
 
 CChunkScan::CChunkScan(const Plan& plan, CRowSink& rows)
-    : m_plan(plan), m_decoder(plan.encoding), m_rows(rows), m_pieces(plan.query, m_rows) {}
+    : m_plan(plan), m_buffer(*plan.file, kBlock), m_decoder(plan.encoding), m_rows(rows),
+      m_pieces(plan.query, m_rows) {}
 
 bool CChunkScan::SeekLineStart(CLineBuffer& buffer, unsigned long long to) {
     // The first line of the range follows the first LF from its first byte - 1 on; an LF at
@@ -175,7 +176,8 @@ CChunkScan::Outcome CChunkScan::Run(unsigned long long from, unsigned long long 
     Outcome outcome;
     const bool searching = pass == Pass::Search;
     const bool seek = from > m_plan.start;
-    CLineBuffer buffer(*m_plan.file, seek ? from - 1 : from, kBlock);
+    CLineBuffer& buffer = m_buffer;
+    buffer.Start(seek ? from - 1 : from);
     if (seek && !SeekLineStart(buffer, to)) {
         outcome.readFailed = buffer.ReadFailed();
         return outcome;
@@ -250,7 +252,8 @@ CChunkScan::Outcome CChunkScan::Run(unsigned long long from, unsigned long long 
 
 CChunkScan::Outcome CChunkScan::RunUnits(const Progress& progress) {
     Outcome outcome;
-    CLineBuffer buffer(*m_plan.file, m_plan.start, kBlock);
+    CLineBuffer& buffer = m_buffer;
+    buffer.Start(m_plan.start);
     for (;;) {
         buffer.Fill();
         buffer.Consume(Decode(buffer.Buffer(), buffer.AtEnd()));
