@@ -43,8 +43,9 @@ bool HoldsUtf8(const char* field, std::size_t n, std::string_view query) {
 bool HoldsCp949(const char* field, std::size_t n, std::string_view query) {
     const auto* p = reinterpret_cast<const unsigned char*>(field);
     const std::size_t m = query.size();
+    const char first = query[0];
     for (std::size_t i = 0; i + m <= n; i += ce::Cp949Table::Length(p + i, n - i)) {
-        if (std::memcmp(field + i, query.data(), m) == 0) {
+        if (field[i] == first && std::memcmp(field + i, query.data(), m) == 0) {
             return true;
         }
     }
