@@ -1,7 +1,7 @@
 # Set-up, build, run and test on Debian 12. Everything the build needs is installed here.
 BUILD ?= build
 # What building and running Posvia needs; libxkbcommon-dev lets Qt's CMake files find XKB.
-RUN_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxkbcommon-dev libhangul-dev \
+RUN_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxkbcommon-dev libhangul-dev libarchive-dev \
 	fonts-noto-cjk fonts-liberation2 fontconfig
 TEST_PACKAGES := libgtest-dev libgmock-dev clang-format xvfb
 BENCH_PACKAGES := libbenchmark-dev xvfb ripgrep hyperfine time

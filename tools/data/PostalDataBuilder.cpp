@@ -2,128 +2,342 @@
 
 #include <algorithm>
 #include <numeric>
-#include <unordered_set>
+#include <vector>
 
 #include "data/ProvinceName.h"
-#include "kernel/CePath.h"
-#include "kernel/Utf.h"
 
 namespace posviadata {
 
 namespace {
 
 constexpr std::size_t kCodeWidth = 7;
+constexpr std::size_t kFlushAt = 1 << 20;
+constexpr std::uint8_t kBuilding = static_cast<std::uint8_t>(RoadSpan::Building);
 
-bool IsZeroOrEmpty(const std::u16string& number) {
-    return number.empty() || number == u"0";
-}
-
-std::u16string Lot(const std::u16string& main, const std::u16string& sub) {
-    return IsZeroOrEmpty(sub) ? main : main + u"-" + sub;
-}
-
-// "산123-4∼130-2"; a single lot has no "∼"; no first lot, no range.
-std::u16string LotRange(const RangeRecord& r) {
-    if (IsZeroOrEmpty(r.firstMain)) {
-        return {};
-    }
-    std::u16string first = Lot(r.firstMain, r.firstSub);
-    std::u16string range = (r.mountain ? u"산" : u"") + first;
-    if (!IsZeroOrEmpty(r.lastMain)) {
-        std::u16string last = Lot(r.lastMain, r.lastSub);
-        if (last != first) {
-            range += u"∼" + last;
-        }
-    }
-    return range;
+bool IsBuilding(const RangeEntry& e) {
+    return e.road && e.span == kBuilding;
 }
 
 // "역삼동(역삼1동)" so that either name finds it; "가평읍 읍내리" for a 리.
-std::u16string DongField(const RangeRecord& r) {
-    std::u16string dong = r.village.empty() ? r.town : r.town + u" " + r.village;
+std::string DongField(const LotRecord& r) {
+    std::string dong(r.town);
+    if (!r.village.empty()) {
+        dong += ' ';
+        dong += r.village;
+    }
     if (!r.adminDong.empty() && r.adminDong != r.town) {
-        dong += u"(" + r.adminDong + u")";
+        dong += '(';
+        dong += r.adminDong;
+        dong += ')';
     }
     return dong;
 }
 
-std::string Where(const RangeRecord& r) {
-    return (r.file ? *r.file : std::string()) + ":" + std::to_string(r.line) + ": ";
+// "[읍면 ]도로명", in either language.
+std::string RoadField(std::string_view town, std::string_view road) {
+    std::string field(town);
+    if (!field.empty()) {
+        field += ' ';
+    }
+    field += road;
+    return field;
+}
+
+std::string Quoted(std::string_view line, std::size_t length) {
+    return "the line \"" + std::string(line) + "\" is " + std::to_string(length) +
+           " characters with its newline; the data file holds at most " +
+           std::to_string(kDataLineLimit);
 }
 
 } // namespace
 
-bool PostalDataBuilder::Add(const RangeRecord& record, std::string& error) {
-    std::u16string code = record.code;
-    code.resize(std::max(code.size(), kCodeWidth), u' ');
-    std::u16string head = code + u"," + ShortProvinceName(record.province) + u"," +
-                          record.district + u"," + DongField(record) + u",";
-    std::u16string range = LotRange(record);
-    if (head.size() + range.size() + 1 > kDataLineLimit) {
-        error = Where(record) + "the line \"" + ce::Utf16ToUtf8(head + range) + "\" is " +
-                std::to_string(head.size() + range.size() + 1) +
-                " characters with its newline; the data file holds at most " +
-                std::to_string(kDataLineLimit);
+// Collects lines into blocks for the sink.
+class PostalDataBuilder::LineWriter {
+  public:
+    explicit LineWriter(const Sink& sink) : m_sink(sink) { m_block.reserve(kFlushAt + 256); }
+
+    void Line(std::string_view text) {
+        m_block += text;
+        m_block += '\n';
+        ++m_lines;
+        if (m_block.size() >= kFlushAt) {
+            Flush();
+        }
+    }
+    bool Flush() {
+        if (m_ok && !m_block.empty()) {
+            m_ok = m_sink(m_block);
+        }
+        m_block.clear();
+        return m_ok;
+    }
+    bool Ok() const { return m_ok; }
+    std::size_t Lines() const { return m_lines; }
+
+  private:
+    const Sink& m_sink;
+    std::string m_block;
+    std::size_t m_lines = 0;
+    bool m_ok = true;
+};
+
+PostalDataBuilder::PostalDataBuilder(bool english) : m_english(english) {}
+
+bool PostalDataBuilder::Add(bool road, std::string_view code, std::string_view province,
+                            std::string_view district, const std::string& field4, RangeEntry entry,
+                            std::string& problem) {
+    m_head.assign(code);
+    m_head.resize(std::max(m_head.size(), kCodeWidth), ' ');
+    m_head += ',';
+    m_head += ShortProvinceName(province);
+    m_head += ',';
+    m_head += district;
+    m_head += ',';
+    const std::size_t field4At = m_head.size();
+    m_head += field4;
+    const std::size_t headLength = m_head.size();
+
+    Normalise(entry);
+    const bool hasRange = entry.firstMain != 0;
+    if (IsBuilding(entry) && hasRange) {
+        AppendBuildingText(entry, false, m_head);
+        m_head += ',';
+    } else {
+        m_head += ',';
+        if (hasRange) {
+            AppendRangeText(entry, m_head);
+        }
+    }
+    const std::size_t length = Utf16Length(m_head) + 1;
+    if (length > kDataLineLimit) {
+        problem = Quoted(m_head, length);
         return false;
     }
-    auto [at, added] = m_index.try_emplace(head, m_keys.size());
-    if (added) {
-        m_keys.push_back({record.code, head, {}});
-    }
-    if (!range.empty()) {
-        m_keys[at->second].ranges.push_back(std::move(range));
+    entry.key = m_keys.Intern(road, std::string_view(m_head).substr(0, headLength), field4At).first;
+    entry.road = road;
+    if (hasRange) {
+        m_entries.push_back(entry);
     }
     ++m_records;
     return true;
 }
 
-std::string PostalDataBuilder::Build() {
-    std::vector<std::size_t> order(m_keys.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return m_keys[a].code < m_keys[b].code; });
-    std::string out;
-    m_lines = 0;
-    auto emit = [&](const std::u16string& line) {
-        ce::EncodeUtf8(line, out);
-        out += '\n';
-        ++m_lines;
-    };
-    for (std::size_t k : order) {
-        const Key& key = m_keys[k];
-        std::u16string line = key.head;
+bool PostalDataBuilder::AddLot(const LotRecord& r, std::string& problem) {
+    RangeEntry entry;
+    entry.firstMain = r.firstMain;
+    entry.firstSub = r.firstSub;
+    entry.lastMain = r.lastMain;
+    entry.lastSub = r.lastSub;
+    entry.below = r.mountain;
+    const std::size_t keys = m_keys.Size();
+    if (!Add(false, r.code, r.province, r.district, DongField(r), entry, problem)) {
+        return false;
+    }
+    if (m_english && m_keys.Size() > keys) {
+        m_keys.SetEnglish(static_cast<std::uint32_t>(keys), r.provinceEnglish, r.districtEnglish,
+                          r.townEnglish);
+    }
+    return true;
+}
+
+bool PostalDataBuilder::AddRoad(const RoadRecord& r, std::string& problem) {
+    RangeEntry entry;
+    entry.firstMain = r.firstMain;
+    entry.firstSub = r.firstSub;
+    entry.lastMain = r.lastMain;
+    entry.lastSub = r.lastSub;
+    entry.below = r.underground;
+    entry.span = static_cast<std::uint8_t>(r.span);
+    const std::size_t keys = m_keys.Size();
+    if (!Add(true, r.code, r.province, r.district, RoadField(r.town, r.road), entry, problem)) {
+        return false;
+    }
+    if (m_english && m_keys.Size() > keys && !r.roadEnglish.empty()) {
+        m_keys.SetEnglish(static_cast<std::uint32_t>(keys), r.provinceEnglish, r.districtEnglish,
+                          RoadField(r.townEnglish, r.roadEnglish));
+    }
+    return true;
+}
+
+void PostalDataBuilder::Rollback(Mark mark) {
+    m_keys.Rollback(mark.keys);
+    m_entries.resize(mark.entries);
+    m_records = mark.records;
+}
+
+void PostalDataBuilder::WriteKey(const KeyTable::Key& key, Entries::const_iterator begin,
+                                 Entries::const_iterator end, bool english, LineWriter& out) {
+    const std::string_view korean = m_keys.Head(key);
+    std::string head;
+    if (english) {
+        // The longest line the twin needs decides how much of its address it can carry.
+        std::size_t longest = 1;
+        std::string text;
+        for (auto e = begin; e != end; ++e) {
+            text.clear();
+            if (IsBuilding(*e)) {
+                AppendBuildingText(*e, true, text);
+            } else {
+                text += ',';
+                AppendRangeText(*e, text);
+            }
+            longest = std::max(longest, Utf16Length(text));
+        }
+        const std::string_view province = m_keys.English(key, 0);
+        const std::string_view district = m_keys.English(key, 1);
+        const std::string_view field4 = m_keys.English(key, 2);
+        // Field 4 is what a search finds: the district, then the province, give way to it.
+        const std::string_view variants[3][2] = {{province, district}, {province, {}}, {{}, {}}};
+        for (const auto& [p, d] : variants) {
+            head.assign(korean.substr(0, kCodeWidth));
+            head += ',';
+            head += p;
+            head += ',';
+            head += d;
+            head += ',';
+            head += field4;
+            if (Utf16Length(head) + longest + 1 <= kDataLineLimit) {
+                break;
+            }
+            head.clear();
+        }
+        if (head.empty()) {
+            ++m_twinsLeftOut;
+            return;
+        }
+    } else {
+        head.assign(korean);
+    }
+    const std::size_t headLength = Utf16Length(head);
+
+    auto buildings = std::find_if(begin, end, IsBuilding);
+    std::string line;
+    if (buildings != begin || buildings == end) {
+        line.assign(head);
+        line += ',';
+        std::size_t length = headLength + 1;
         bool empty = true;
-        for (const std::u16string& range : key.ranges) {
-            if (!empty && line.size() + 1 + range.size() + 1 > kDataLineLimit) {
-                emit(line);
-                line = key.head;
+        std::string text;
+        for (auto e = begin; e != buildings; ++e) {
+            if (e != begin && SameRange(*e, *(e - 1))) {
+                continue;
+            }
+            text.clear();
+            AppendRangeText(*e, text);
+            const std::size_t n = Utf16Length(text);
+            if (!empty && length + 1 + n + 1 > kDataLineLimit) {
+                out.Line(line);
+                line.resize(head.size() + 1);
+                length = headLength + 1;
                 empty = true;
             }
             if (!empty) {
-                line += u"·";
+                line += "·";
+                ++length;
             }
-            line += range;
+            line += text;
+            length += n;
             empty = false;
         }
-        emit(line);
+        out.Line(line);
     }
-    return out;
+    for (auto e = buildings; e != end; ++e) {
+        if (e != buildings && SameRange(*e, *(e - 1))) {
+            continue;
+        }
+        line.assign(head);
+        AppendBuildingText(*e, english, line);
+        line += ',';
+        out.Line(line);
+    }
 }
 
-std::size_t PostalDataBuilder::Codes() const {
-    std::unordered_set<std::u16string> codes;
-    for (const Key& key : m_keys) {
-        codes.insert(key.code);
+void PostalDataBuilder::Count(const std::vector<std::uint32_t>& order) {
+    m_codes = 0;
+    std::vector<std::string_view> dongs;
+    std::vector<std::string_view> roads;
+    std::string_view code;
+    for (std::uint32_t id : order) {
+        const std::string_view head = m_keys.Head(m_keys[id]);
+        if (head.substr(0, kCodeWidth) != code || m_codes == 0) {
+            code = head.substr(0, kCodeWidth);
+            ++m_codes;
+        }
+        (m_keys[id].road ? roads : dongs).push_back(head.substr(kCodeWidth));
     }
-    return codes.size();
+    for (auto* places : {&dongs, &roads}) {
+        std::sort(places->begin(), places->end());
+        places->erase(std::unique(places->begin(), places->end()), places->end());
+    }
+    m_dongs = dongs.size();
+    m_roads = roads.size();
 }
 
-std::size_t PostalDataBuilder::Dongs() const {
-    std::unordered_set<std::u16string> dongs;
-    for (const Key& key : m_keys) {
-        dongs.insert(key.head.substr(kCodeWidth));
+bool PostalDataBuilder::Write(const Sink& sink) {
+    // Keys by code; in a code the lot keys in input order, then the road keys by road name.
+    std::vector<std::uint32_t> order(m_keys.Size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const KeyTable::Key& ka = m_keys[a];
+        const KeyTable::Key& kb = m_keys[b];
+        const std::string_view ca = m_keys.Head(ka).substr(0, kCodeWidth);
+        const std::string_view cb = m_keys.Head(kb).substr(0, kCodeWidth);
+        if (ca != cb) {
+            return ca < cb;
+        }
+        if (ka.road != kb.road) {
+            return ka.road < kb.road;
+        }
+        if (ka.road) {
+            const int c = m_keys.Field4(ka).compare(m_keys.Field4(kb));
+            if (c != 0) {
+                return c < 0;
+            }
+        }
+        return a < b;
+    });
+    Count(order);
+    std::vector<std::uint32_t> rank(order.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) {
+        rank[order[i]] = i;
     }
-    return dongs.size();
+    order = {};
+    // A key's ranges in ascending order, its single buildings after them.
+    std::sort(m_entries.begin(), m_entries.end(), [&](const RangeEntry& a, const RangeEntry& b) {
+        if (a.key != b.key) {
+            return rank[a.key] < rank[b.key];
+        }
+        if (IsBuilding(a) != IsBuilding(b)) {
+            return IsBuilding(b);
+        }
+        return RangeBefore(a, b);
+    });
+
+    LineWriter out(sink);
+    auto next = m_entries.cbegin();
+    std::vector<std::uint32_t> byRank(rank.size());
+    for (std::uint32_t id = 0; id < rank.size(); ++id) {
+        byRank[rank[id]] = id;
+    }
+    rank = {};
+    m_twinsLeftOut = 0;
+    for (std::uint32_t id : byRank) {
+        auto begin = next;
+        while (next != m_entries.cend() && next->key == id) {
+            ++next;
+        }
+        const KeyTable::Key& key = m_keys[id];
+        WriteKey(key, begin, next, false, out);
+        if (m_english && key.englishParts[2] != 0) {
+            WriteKey(key, begin, next, true, out);
+        }
+        if (!out.Ok()) {
+            return false;
+        }
+    }
+    const bool ok = out.Flush();
+    m_lines = out.Lines();
+    return ok;
 }
 
 } // namespace posviadata
