@@ -97,6 +97,7 @@ bool PostalDataBuilder::Add(bool road, std::string_view code, std::string_view p
     m_head += field4;
     const std::size_t headLength = m_head.size();
 
+    entry.road = road;
     Normalise(entry);
     const bool hasRange = entry.firstMain != 0;
     if (IsBuilding(entry) && hasRange) {
@@ -114,7 +115,6 @@ bool PostalDataBuilder::Add(bool road, std::string_view code, std::string_view p
         return false;
     }
     entry.key = m_keys.Intern(road, std::string_view(m_head).substr(0, headLength), field4At).first;
-    entry.road = road;
     if (hasRange) {
         m_entries.push_back(entry);
     }
@@ -148,6 +148,11 @@ bool PostalDataBuilder::AddRoad(const RoadRecord& r, std::string& problem) {
     entry.lastSub = r.lastSub;
     entry.below = r.underground;
     entry.span = static_cast<std::uint8_t>(r.span);
+    // One building is its start number alone.
+    if (r.span == RoadSpan::Building) {
+        entry.lastMain = 0;
+        entry.lastSub = 0;
+    }
     const std::size_t keys = m_keys.Size();
     if (!Add(true, r.code, r.province, r.district, RoadField(r.town, r.road), entry, problem)) {
         return false;
