@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::size_t kCodeWidth = 7;
 constexpr std::size_t kFlushAt = 1 << 20;
-constexpr std::uint8_t kBuilding = static_cast<std::uint8_t>(RoadSpan::Building);
+constexpr unsigned kBuilding = static_cast<unsigned>(RoadSpan::Building);
 
 bool IsBuilding(const RangeEntry& e) {
     return e.road && e.span == kBuilding;
@@ -41,6 +41,17 @@ std::string RoadField(std::string_view town, std::string_view road) {
     }
     field += road;
     return field;
+}
+
+// "06236  ,": the code in its seven-character field and the comma after it.
+void AppendCode(std::uint32_t code, std::string& out) {
+    char digits[8];
+    for (int i = 4; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + code % 10);
+        code /= 10;
+    }
+    out.append(digits, 5);
+    out += "  ,";
 }
 
 std::string Quoted(std::string_view line, std::size_t length) {
@@ -86,16 +97,15 @@ PostalDataBuilder::PostalDataBuilder(bool english) : m_english(english) {}
 bool PostalDataBuilder::Add(bool road, std::string_view code, std::string_view province,
                             std::string_view district, const std::string& field4, RangeEntry entry,
                             std::string& problem) {
+    m_place.assign(ShortProvinceName(province));
+    m_place += ',';
+    m_place += district;
     m_head.assign(code);
     m_head.resize(std::max(m_head.size(), kCodeWidth), ' ');
     m_head += ',';
-    m_head += ShortProvinceName(province);
+    m_head += m_place;
     m_head += ',';
-    m_head += district;
-    m_head += ',';
-    const std::size_t field4At = m_head.size();
     m_head += field4;
-    const std::size_t headLength = m_head.size();
 
     entry.road = road;
     Normalise(entry);
@@ -114,7 +124,17 @@ bool PostalDataBuilder::Add(bool road, std::string_view code, std::string_view p
         problem = Quoted(m_head, length);
         return false;
     }
-    entry.key = m_keys.Intern(road, std::string_view(m_head).substr(0, headLength), field4At).first;
+    std::uint32_t number = 0;
+    for (char c : code) {
+        number = number * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    if (m_keys.Size() + 1 >= kMaxKeys) {
+        problem = "more places than posvia-data can hold";
+        return false;
+    }
+    const auto [id, added] = m_keys.Intern(road, number, m_place, field4);
+    m_added = added;
+    entry.key = id;
     if (hasRange) {
         m_entries.push_back(entry);
     }
@@ -125,17 +145,16 @@ bool PostalDataBuilder::Add(bool road, std::string_view code, std::string_view p
 bool PostalDataBuilder::AddLot(const LotRecord& r, std::string& problem) {
     RangeEntry entry;
     entry.firstMain = r.firstMain;
-    entry.firstSub = r.firstSub;
+    entry.firstSub = static_cast<std::uint16_t>(r.firstSub);
     entry.lastMain = r.lastMain;
-    entry.lastSub = r.lastSub;
+    entry.lastSub = static_cast<std::uint16_t>(r.lastSub);
     entry.below = r.mountain;
-    const std::size_t keys = m_keys.Size();
     if (!Add(false, r.code, r.province, r.district, DongField(r), entry, problem)) {
         return false;
     }
-    if (m_english && m_keys.Size() > keys) {
-        m_keys.SetEnglish(static_cast<std::uint32_t>(keys), r.provinceEnglish, r.districtEnglish,
-                          r.townEnglish);
+    if (m_english && m_added) {
+        m_keys.SetEnglish(static_cast<std::uint32_t>(m_keys.Size() - 1), r.provinceEnglish,
+                          r.districtEnglish, r.townEnglish);
     }
     return true;
 }
@@ -143,9 +162,9 @@ bool PostalDataBuilder::AddLot(const LotRecord& r, std::string& problem) {
 bool PostalDataBuilder::AddRoad(const RoadRecord& r, std::string& problem) {
     RangeEntry entry;
     entry.firstMain = r.firstMain;
-    entry.firstSub = r.firstSub;
+    entry.firstSub = static_cast<std::uint16_t>(r.firstSub);
     entry.lastMain = r.lastMain;
-    entry.lastSub = r.lastSub;
+    entry.lastSub = static_cast<std::uint16_t>(r.lastSub);
     entry.below = r.underground;
     entry.span = static_cast<std::uint8_t>(r.span);
     // One building is its start number alone.
@@ -153,13 +172,12 @@ bool PostalDataBuilder::AddRoad(const RoadRecord& r, std::string& problem) {
         entry.lastMain = 0;
         entry.lastSub = 0;
     }
-    const std::size_t keys = m_keys.Size();
     if (!Add(true, r.code, r.province, r.district, RoadField(r.town, r.road), entry, problem)) {
         return false;
     }
-    if (m_english && m_keys.Size() > keys && !r.roadEnglish.empty()) {
-        m_keys.SetEnglish(static_cast<std::uint32_t>(keys), r.provinceEnglish, r.districtEnglish,
-                          RoadField(r.townEnglish, r.roadEnglish));
+    if (m_english && m_added && !r.roadEnglish.empty()) {
+        m_keys.SetEnglish(static_cast<std::uint32_t>(m_keys.Size() - 1), r.provinceEnglish,
+                          r.districtEnglish, RoadField(r.townEnglish, r.roadEnglish));
     }
     return true;
 }
@@ -170,9 +188,9 @@ void PostalDataBuilder::Rollback(Mark mark) {
     m_records = mark.records;
 }
 
-void PostalDataBuilder::WriteKey(const KeyTable::Key& key, Entries::const_iterator begin,
+void PostalDataBuilder::WriteKey(std::uint32_t id, Entries::const_iterator begin,
                                  Entries::const_iterator end, bool english, LineWriter& out) {
-    const std::string_view korean = m_keys.Head(key);
+    const KeyTable::Key& key = m_keys[id];
     std::string head;
     if (english) {
         // The longest line the twin needs decides how much of its address it can carry.
@@ -188,19 +206,18 @@ void PostalDataBuilder::WriteKey(const KeyTable::Key& key, Entries::const_iterat
             }
             longest = std::max(longest, Utf16Length(text));
         }
-        const std::string_view province = m_keys.English(key, 0);
-        const std::string_view district = m_keys.English(key, 1);
-        const std::string_view field4 = m_keys.English(key, 2);
+        const std::string_view province = m_keys.English(id, 0);
+        const std::string_view district = m_keys.English(id, 1);
         // Field 4 is what a search finds: the district, then the province, give way to it.
         const std::string_view variants[3][2] = {{province, district}, {province, {}}, {{}, {}}};
         for (const auto& [p, d] : variants) {
-            head.assign(korean.substr(0, kCodeWidth));
-            head += ',';
+            head.clear();
+            AppendCode(key.code, head);
             head += p;
             head += ',';
             head += d;
             head += ',';
-            head += field4;
+            head += m_keys.English(id, 2);
             if (Utf16Length(head) + longest + 1 <= kDataLineLimit) {
                 break;
             }
@@ -211,7 +228,10 @@ void PostalDataBuilder::WriteKey(const KeyTable::Key& key, Entries::const_iterat
             return;
         }
     } else {
-        head.assign(korean);
+        AppendCode(key.code, head);
+        head += m_keys.Text(key.place);
+        head += ',';
+        head += m_keys.Text(key.field4);
     }
     const std::size_t headLength = Utf16Length(head);
 
@@ -259,16 +279,14 @@ void PostalDataBuilder::WriteKey(const KeyTable::Key& key, Entries::const_iterat
 
 void PostalDataBuilder::Count(const std::vector<std::uint32_t>& order) {
     m_codes = 0;
-    std::vector<std::string_view> dongs;
-    std::vector<std::string_view> roads;
-    std::string_view code;
-    for (std::uint32_t id : order) {
-        const std::string_view head = m_keys.Head(m_keys[id]);
-        if (head.substr(0, kCodeWidth) != code || m_codes == 0) {
-            code = head.substr(0, kCodeWidth);
+    std::vector<std::uint64_t> dongs;
+    std::vector<std::uint64_t> roads;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const KeyTable::Key& key = m_keys[order[i]];
+        if (i == 0 || key.code != m_keys[order[i - 1]].code) {
             ++m_codes;
         }
-        (m_keys[id].road ? roads : dongs).push_back(head.substr(kCodeWidth));
+        (key.road ? roads : dongs).push_back((std::uint64_t{key.place} << 32) | key.field4);
     }
     for (auto* places : {&dongs, &roads}) {
         std::sort(places->begin(), places->end());
@@ -285,32 +303,32 @@ bool PostalDataBuilder::Write(const Sink& sink) {
     std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
         const KeyTable::Key& ka = m_keys[a];
         const KeyTable::Key& kb = m_keys[b];
-        const std::string_view ca = m_keys.Head(ka).substr(0, kCodeWidth);
-        const std::string_view cb = m_keys.Head(kb).substr(0, kCodeWidth);
-        if (ca != cb) {
-            return ca < cb;
+        if (ka.code != kb.code) {
+            return ka.code < kb.code;
         }
         if (ka.road != kb.road) {
             return ka.road < kb.road;
         }
-        if (ka.road) {
-            const int c = m_keys.Field4(ka).compare(m_keys.Field4(kb));
-            if (c != 0) {
-                return c < 0;
-            }
+        if (ka.road && ka.field4 != kb.field4) {
+            return m_keys.Text(ka.field4) < m_keys.Text(kb.field4);
         }
         return a < b;
     });
     Count(order);
-    std::vector<std::uint32_t> rank(order.size());
-    for (std::uint32_t i = 0; i < order.size(); ++i) {
-        rank[order[i]] = i;
+    // Each entry takes its key's place in that order.
+    {
+        std::vector<std::uint32_t> rank(order.size());
+        for (std::uint32_t i = 0; i < order.size(); ++i) {
+            rank[order[i]] = i;
+        }
+        for (RangeEntry& e : m_entries) {
+            e.key = rank[e.key];
+        }
     }
-    order = {};
     // A key's ranges in ascending order, its single buildings after them.
-    std::sort(m_entries.begin(), m_entries.end(), [&](const RangeEntry& a, const RangeEntry& b) {
+    std::sort(m_entries.begin(), m_entries.end(), [](const RangeEntry& a, const RangeEntry& b) {
         if (a.key != b.key) {
-            return rank[a.key] < rank[b.key];
+            return a.key < b.key;
         }
         if (IsBuilding(a) != IsBuilding(b)) {
             return IsBuilding(b);
@@ -320,21 +338,16 @@ bool PostalDataBuilder::Write(const Sink& sink) {
 
     LineWriter out(sink);
     auto next = m_entries.cbegin();
-    std::vector<std::uint32_t> byRank(rank.size());
-    for (std::uint32_t id = 0; id < rank.size(); ++id) {
-        byRank[rank[id]] = id;
-    }
-    rank = {};
     m_twinsLeftOut = 0;
-    for (std::uint32_t id : byRank) {
+    for (std::uint32_t rank = 0; rank < order.size(); ++rank) {
         auto begin = next;
-        while (next != m_entries.cend() && next->key == id) {
+        while (next != m_entries.cend() && next->key == rank) {
             ++next;
         }
-        const KeyTable::Key& key = m_keys[id];
-        WriteKey(key, begin, next, false, out);
-        if (m_english && key.englishParts[2] != 0) {
-            WriteKey(key, begin, next, true, out);
+        const std::uint32_t id = order[rank];
+        WriteKey(id, begin, next, false, out);
+        if (m_english && m_keys.HasTwin(id)) {
+            WriteKey(id, begin, next, true, out);
         }
         if (!out.Ok()) {
             return false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -60,15 +61,17 @@ class PostalDataBuilder {
              const std::string& field4, RangeEntry entry, std::string& problem);
     using Entries = std::deque<RangeEntry>;
 
-    void WriteKey(const KeyTable::Key& key, Entries::const_iterator begin,
-                  Entries::const_iterator end, bool english, LineWriter& out);
+    void WriteKey(std::uint32_t id, Entries::const_iterator begin, Entries::const_iterator end,
+                  bool english, LineWriter& out);
     void Count(const std::vector<std::uint32_t>& order);
 
     bool m_english;
     KeyTable m_keys;
     Entries m_entries;
-    // The line of the record being added.
+    // The line of the record being added, its place, and whether its key is new.
     std::string m_head;
+    std::string m_place;
+    bool m_added = false;
     std::size_t m_records = 0;
     std::size_t m_lines = 0;
     std::size_t m_codes = 0;

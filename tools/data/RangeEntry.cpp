@@ -28,7 +28,8 @@ bool HasLast(const RangeEntry& e) {
 }
 
 auto Order(const RangeEntry& e) {
-    return std::make_tuple(e.below, e.firstMain, e.firstSub, e.lastMain, e.lastSub, e.span);
+    return std::make_tuple(static_cast<unsigned>(e.below), e.firstMain, e.firstSub, e.lastMain,
+                           e.lastSub, static_cast<unsigned>(e.span));
 }
 
 } // namespace
@@ -41,9 +42,9 @@ void AppendRangeText(const RangeEntry& e, std::string& out) {
     if (HasLast(e)) {
         out += "∼";
         AppendNumber(e.lastMain, e.lastSub, out);
-        if (e.span == static_cast<std::uint8_t>(RoadSpan::Odd)) {
+        if (e.span == static_cast<unsigned>(RoadSpan::Odd)) {
             out += "(홀)";
-        } else if (e.span == static_cast<std::uint8_t>(RoadSpan::Even)) {
+        } else if (e.span == static_cast<unsigned>(RoadSpan::Even)) {
             out += "(짝)";
         }
     }
@@ -61,8 +62,8 @@ void Normalise(RangeEntry& e) {
     if (!HasLast(e)) {
         e.lastMain = 0;
         e.lastSub = 0;
-        if (e.span != static_cast<std::uint8_t>(RoadSpan::Building)) {
-            e.span = static_cast<std::uint8_t>(RoadSpan::Every);
+        if (e.span != static_cast<unsigned>(RoadSpan::Building)) {
+            e.span = static_cast<unsigned>(RoadSpan::Every);
         }
     }
 }

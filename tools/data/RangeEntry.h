@@ -8,18 +8,21 @@
 namespace posviadata {
 
 struct RangeEntry {
-    std::uint32_t key = 0;
+    std::uint32_t key : 28 = 0;
+    // 산 for a lot, 지하 for a road.
+    std::uint32_t below : 1 = 0;
+    std::uint32_t road : 1 = 0;
+    // A RoadSpan for a road; Every for a lot.
+    std::uint32_t span : 2 = 3;
     // 0 is none.
     std::uint32_t firstMain = 0;
-    std::uint32_t firstSub = 0;
     std::uint32_t lastMain = 0;
-    std::uint32_t lastSub = 0;
-    // 산 for a lot, 지하 for a road.
-    bool below = false;
-    // A RoadSpan for a road; Every for a lot.
-    std::uint8_t span = 3;
-    bool road = false;
+    std::uint16_t firstSub = 0;
+    std::uint16_t lastSub = 0;
 };
+
+// Key ids an entry can carry.
+inline constexpr std::uint32_t kMaxKeys = 1u << 28;
 
 // "산736-1∼737-22", "101∼149(홀)", "지하 1∼9": the text of a range in field 5.
 void AppendRangeText(const RangeEntry& entry, std::string& out);

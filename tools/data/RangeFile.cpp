@@ -13,6 +13,8 @@ namespace {
 constexpr std::size_t kBlock = 1 << 20;
 // No record comes near this; a longer line is not a range file's.
 constexpr std::size_t kLongestLine = 1 << 16;
+// What a range entry keeps of a 부번.
+constexpr std::uint32_t kMostSub = 65535;
 
 enum LotField {
     kLotCode = 0,
@@ -395,7 +397,8 @@ bool RangeFile::NoComma(const Fields& f, std::initializer_list<std::size_t> fiel
     return true;
 }
 
-bool RangeFile::Number(const Fields& f, std::size_t field, std::uint32_t& n, std::string& error) {
+bool RangeFile::Number(const Fields& f, std::size_t field, std::uint32_t& n, std::string& error,
+                       std::uint32_t most) {
     const std::string_view s = f[field];
     n = 0;
     if (s.size() > 9 ||
@@ -404,9 +407,16 @@ bool RangeFile::Number(const Fields& f, std::size_t field, std::uint32_t& n, std
             Where() + std::string(FieldName(field)) + " \"" + std::string(s) + "\" is not a number";
         return false;
     }
+    std::uint64_t value = 0;
     for (char c : s) {
-        n = n * 10 + static_cast<std::uint32_t>(c - '0');
+        value = value * 10 + static_cast<std::uint32_t>(c - '0');
     }
+    if (value > most) {
+        error = Where() + std::string(FieldName(field)) + " \"" + std::string(s) +
+                "\" is larger than posvia-data takes (" + std::to_string(most) + ")";
+        return false;
+    }
+    n = static_cast<std::uint32_t>(value);
     return true;
 }
 
@@ -428,8 +438,9 @@ bool RangeFile::Lot(const Fields& f, PostalDataBuilder& builder, std::string& er
     r.adminDong = f[kLotAdminDong];
     r.mountain = f[kLotMountain] == "1";
     if (!Number(f, kLotFirstMain, r.firstMain, error) ||
-        !Number(f, kLotFirstSub, r.firstSub, error) ||
-        !Number(f, kLotLastMain, r.lastMain, error) || !Number(f, kLotLastSub, r.lastSub, error)) {
+        !Number(f, kLotFirstSub, r.firstSub, error, kMostSub) ||
+        !Number(f, kLotLastMain, r.lastMain, error) ||
+        !Number(f, kLotLastSub, r.lastSub, error, kMostSub)) {
         return false;
     }
     std::string problem;
@@ -471,9 +482,9 @@ bool RangeFile::Road(const Fields& f, PostalDataBuilder& builder, std::string& e
     }
     r.span = static_cast<RoadSpan>(span[0] - '0');
     if (!Number(f, kRoadFirstMain, r.firstMain, error) ||
-        !Number(f, kRoadFirstSub, r.firstSub, error) ||
+        !Number(f, kRoadFirstSub, r.firstSub, error, kMostSub) ||
         !Number(f, kRoadLastMain, r.lastMain, error) ||
-        !Number(f, kRoadLastSub, r.lastSub, error)) {
+        !Number(f, kRoadLastSub, r.lastSub, error, kMostSub)) {
         return false;
     }
     std::string problem;

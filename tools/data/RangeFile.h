@@ -40,7 +40,8 @@ class RangeFile {
     bool Record(std::string_view line, PostalDataBuilder& builder, std::string& error);
     bool Lot(const Fields& f, PostalDataBuilder& builder, std::string& error);
     bool Road(const Fields& f, PostalDataBuilder& builder, std::string& error);
-    bool Number(const Fields& f, std::size_t field, std::uint32_t& n, std::string& error);
+    bool Number(const Fields& f, std::size_t field, std::uint32_t& n, std::string& error,
+                std::uint32_t most = 999999999);
     bool NoComma(const Fields& f, std::initializer_list<std::size_t> fields, std::string& error);
     std::string_view FieldName(std::size_t field) const;
     std::string Where() const;
