@@ -41,6 +41,7 @@ class KeyTable {
     std::size_t Size() const { return m_keys.size(); }
     const Key& operator[](std::uint32_t id) const { return m_keys[id]; }
     std::string_view Text(std::uint32_t text) const { return m_texts[text]; }
+    std::size_t Texts() const { return m_texts.Size(); }
     bool HasTwin(std::uint32_t id) const {
         return id < m_english.size() && m_english[id][2] != kNoTwin;
     }

@@ -19,8 +19,8 @@ bool IsBuilding(const RangeEntry& e) {
 }
 
 // "역삼동(역삼1동)" so that either name finds it; "가평읍 읍내리" for a 리.
-std::string DongField(const LotRecord& r) {
-    std::string dong(r.town);
+void DongField(const LotRecord& r, std::string& dong) {
+    dong.assign(r.town);
     if (!r.village.empty()) {
         dong += ' ';
         dong += r.village;
@@ -30,17 +30,15 @@ std::string DongField(const LotRecord& r) {
         dong += r.adminDong;
         dong += ')';
     }
-    return dong;
 }
 
 // "[읍면 ]도로명", in either language.
-std::string RoadField(std::string_view town, std::string_view road) {
-    std::string field(town);
+void RoadField(std::string_view town, std::string_view road, std::string& field) {
+    field.assign(town);
     if (!field.empty()) {
         field += ' ';
     }
     field += road;
-    return field;
 }
 
 // "06236  ,": the code in its seven-character field and the comma after it.
@@ -149,7 +147,8 @@ bool PostalDataBuilder::AddLot(const LotRecord& r, std::string& problem) {
     entry.lastMain = r.lastMain;
     entry.lastSub = static_cast<std::uint16_t>(r.lastSub);
     entry.below = r.mountain;
-    if (!Add(false, r.code, r.province, r.district, DongField(r), entry, problem)) {
+    DongField(r, m_field4);
+    if (!Add(false, r.code, r.province, r.district, m_field4, entry, problem)) {
         return false;
     }
     if (m_english && m_added) {
@@ -172,12 +171,14 @@ bool PostalDataBuilder::AddRoad(const RoadRecord& r, std::string& problem) {
         entry.lastMain = 0;
         entry.lastSub = 0;
     }
-    if (!Add(true, r.code, r.province, r.district, RoadField(r.town, r.road), entry, problem)) {
+    RoadField(r.town, r.road, m_field4);
+    if (!Add(true, r.code, r.province, r.district, m_field4, entry, problem)) {
         return false;
     }
     if (m_english && m_added && !r.roadEnglish.empty()) {
+        RoadField(r.townEnglish, r.roadEnglish, m_field4);
         m_keys.SetEnglish(static_cast<std::uint32_t>(m_keys.Size() - 1), r.provinceEnglish,
-                          r.districtEnglish, RoadField(r.townEnglish, r.roadEnglish));
+                          r.districtEnglish, m_field4);
     }
     return true;
 }
@@ -296,24 +297,42 @@ void PostalDataBuilder::Count(const std::vector<std::uint32_t>& order) {
     m_roads = roads.size();
 }
 
+std::vector<std::uint32_t> PostalDataBuilder::Order() const {
+    // Road names take the place their text has among them.
+    std::vector<std::uint32_t> names;
+    for (std::size_t id = 0; id < m_keys.Size(); ++id) {
+        if (m_keys[static_cast<std::uint32_t>(id)].road) {
+            names.push_back(m_keys[static_cast<std::uint32_t>(id)].field4);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    std::sort(names.begin(), names.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return m_keys.Text(a) < m_keys.Text(b); });
+    std::vector<std::uint32_t> nameRank(m_keys.Texts());
+    for (std::uint32_t i = 0; i < names.size(); ++i) {
+        nameRank[names[i]] = i;
+    }
+    names = {};
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> sorted(m_keys.Size());
+    for (std::uint32_t id = 0; id < sorted.size(); ++id) {
+        const KeyTable::Key& key = m_keys[id];
+        sorted[id] = {(std::uint64_t{key.code} << 40) | (std::uint64_t{key.road} << 39) |
+                          (key.road ? nameRank[key.field4] : 0),
+                      id};
+    }
+    nameRank = {};
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<std::uint32_t> order(sorted.size());
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        order[i] = sorted[i].second;
+    }
+    return order;
+}
+
 bool PostalDataBuilder::Write(const Sink& sink) {
     // Keys by code; in a code the lot keys in input order, then the road keys by road name.
-    std::vector<std::uint32_t> order(m_keys.Size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const KeyTable::Key& ka = m_keys[a];
-        const KeyTable::Key& kb = m_keys[b];
-        if (ka.code != kb.code) {
-            return ka.code < kb.code;
-        }
-        if (ka.road != kb.road) {
-            return ka.road < kb.road;
-        }
-        if (ka.road && ka.field4 != kb.field4) {
-            return m_keys.Text(ka.field4) < m_keys.Text(kb.field4);
-        }
-        return a < b;
-    });
+    std::vector<std::uint32_t> order = Order();
     Count(order);
     // Each entry takes its key's place in that order.
     {

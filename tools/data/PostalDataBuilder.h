@@ -63,6 +63,7 @@ class PostalDataBuilder {
 
     void WriteKey(std::uint32_t id, Entries::const_iterator begin, Entries::const_iterator end,
                   bool english, LineWriter& out);
+    std::vector<std::uint32_t> Order() const;
     void Count(const std::vector<std::uint32_t>& order);
 
     bool m_english;
@@ -71,6 +72,7 @@ class PostalDataBuilder {
     // The line of the record being added, its place, and whether its key is new.
     std::string m_head;
     std::string m_place;
+    std::string m_field4;
     bool m_added = false;
     std::size_t m_records = 0;
     std::size_t m_lines = 0;
