@@ -164,7 +164,7 @@ RangeFile::Pass RangeFile::ReadAll(Mode mode, PostalDataBuilder& builder, std::s
     m_firstFields = 0;
     m_seekingBadUtf8 = false;
     m_decodeFailed = false;
-    auto block = std::make_unique<char[]>(kBlock);
+    auto block = std::make_unique_for_overwrite<char[]>(kBlock);
     std::string pending;
     ce::TextEncodingRule rule(ce::TextEncodingRule::From::LineStart);
     bool first = true;
@@ -228,13 +228,16 @@ RangeFile::Pass RangeFile::ReadAll(Mode mode, PostalDataBuilder& builder, std::s
         while (!bytes.empty()) {
             const std::size_t lf = bytes.find('\n');
             if (lf == std::string_view::npos) {
-                if (pending.size() + bytes.size() > kLongestLine && failed == Pass::Done) {
-                    m_line += 1;
-                    failed = Pass::BadInput;
-                    failure = Where() + "a line longer than " + std::to_string(kLongestLine) +
-                              " bytes, which no range file holds";
+                if (pending.size() + bytes.size() > kLongestLine) {
+                    if (failed == Pass::Done) {
+                        m_line += 1;
+                        failed = Pass::BadInput;
+                        failure = Where() + "a line longer than " + std::to_string(kLongestLine) +
+                                  " bytes, which no range file holds";
+                    }
+                    m_seekingBadUtf8 = false;
                 }
-                if (failed == Pass::Done) {
+                if (failed == Pass::Done || m_seekingBadUtf8) {
                     pending.append(bytes);
                 }
                 break;
@@ -248,7 +251,9 @@ RangeFile::Pass RangeFile::ReadAll(Mode mode, PostalDataBuilder& builder, std::s
             }
             bytes.remove_prefix(lf + 1);
         }
-        if (failed == Pass::WrongKind) {
+        // Text that may yet turn out CP949 is read to its end first: as CP949 it may be a range
+        // file.
+        if (failed == Pass::WrongKind && m_mode != Mode::Utf8Unless) {
             error = failure;
             return failed;
         }

@@ -50,7 +50,7 @@ std::uint32_t StringPool::Intern(std::string_view text) {
         m_used = (m_used | (kChunk - 1)) + 1;
     }
     if ((m_used >> kChunkBits) >= m_chunks.size()) {
-        m_chunks.push_back(std::make_unique<char[]>(kChunk));
+        m_chunks.push_back(std::make_unique_for_overwrite<char[]>(kChunk));
     }
     std::memcpy(m_chunks[m_used >> kChunkBits].get() + (m_used & (kChunk - 1)), text.data(),
                 text.size());
