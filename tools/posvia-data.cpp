@@ -1,5 +1,6 @@
 // posvia-data: builds posvia.csv from the postal service's range files, or its archive of them.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "data/RangeArchive.h"
 #include "data/RangeFile.h"
 #include "kernel/CePath.h"
+#include "kernel/UserStore.h"
 #include "kernel/WinBase.h"
 
 namespace {
@@ -53,6 +55,18 @@ std::string DefaultTarget() {
     std::size_t slash = path.rfind(u'\\');
     path.resize(slash == std::u16string::npos ? 0 : slash);
     return ce::CeToNativePath(path + u"\\posvia.csv");
+}
+
+// Where the data goes: the file named, else the default; a program folder this user cannot
+// write sends it to the user's own store.
+std::string TargetPath(const char* output) {
+    if (output && std::string_view(output) == "-") {
+        return output;
+    }
+    std::error_code ec;
+    const std::string path = output ? std::string(output) : DefaultTarget();
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return ce::UserStore::ForWriting(ec ? path : absolute.string());
 }
 
 std::string Plural(std::size_t n, const char* one, const char* many) {
@@ -171,7 +185,7 @@ int main(int argc, char** argv) {
 
     posviadata::DataTarget target;
     std::string error;
-    if (!target.Open(output ? std::string(output) : DefaultTarget(), error)) {
+    if (!target.Open(TargetPath(output), output ? output : "", error)) {
         return Fail(kExitWriteError, error);
     }
     const bool written = builder.Write([&](std::string_view bytes) { return target.Write(bytes); });

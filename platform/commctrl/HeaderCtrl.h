@@ -54,6 +54,8 @@ class HeaderCtrl : public WindowExtra {
         int cxy = 0;
         LPARAM lParam = 0;
         int image = 0;
+        // The fields an HDITEMW's mask names.
+        void Take(const HDITEMW& source);
     };
     enum class Mode { None, Pressed, Dragging, Tracking };
 

@@ -1,7 +1,7 @@
 // The list view: items and their states.
 #include "commctrl/ListView.h"
 
-#include "commctrl/ListViewShared.h"
+#include "commctrl/ListViewInternal.h"
 
 namespace ce {
 

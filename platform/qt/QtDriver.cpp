@@ -33,7 +33,7 @@
 #include "qt/QtScreen.h"
 #include "qt/QtSipAccessible.h"
 #include "qt/QtSipCommitFilter.h"
-#include "shell/Shell.h"
+#include "shell/ShellCore.h"
 #include "user/WindowCore.h"
 
 namespace ce {

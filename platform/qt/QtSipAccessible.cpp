@@ -2,7 +2,7 @@
 
 #include "qt/QtPaintedWidget.h"
 #include "qt/QtSipKeyAccessible.h"
-#include "shell/Shell.h"
+#include "shell/ShellCore.h"
 #include "shell/ShellWindows.h"
 
 namespace ce {

@@ -5,7 +5,7 @@
 
 #include "qt/QtDriver.h"
 #include "qt/QtScaledView.h"
-#include "shell/Shell.h"
+#include "shell/ShellCore.h"
 
 namespace ce {
 

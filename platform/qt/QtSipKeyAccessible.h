@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "shell/Shell.h"
+#include "shell/ShellCore.h"
 
 namespace ce {
 

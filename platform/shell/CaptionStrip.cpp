@@ -2,7 +2,7 @@
 #include <string>
 
 #include "gdi/WinGdi.h"
-#include "shell/Shell.h"
+#include "shell/ShellCore.h"
 #include "shell/ShellWindows.h"
 
 namespace ce {

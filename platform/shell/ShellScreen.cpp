@@ -219,9 +219,10 @@ HWND ShellCaptionWindow() {
     return nullptr;
 }
 
+// A dialog disabled by the modal box it waits for takes no input, its "ok" included.
 bool ShellShowsDone() {
     HWND hwnd = ShellCaptionWindow();
-    return hwnd && hwnd == GetActiveWindow() &&
+    return hwnd && hwnd == GetActiveWindow() && IsWindowEnabled(hwnd) &&
            (static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)) & WS_EX_CAPTIONOKBTN);
 }
 

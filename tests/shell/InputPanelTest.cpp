@@ -7,7 +7,7 @@
 
 #include "null/NullPeer.h"
 #include "null/RecordingSurface.h"
-#include "shell/Shell.h"
+#include "shell/ShellCore.h"
 #include "tests/user/UserTestSupport.h"
 
 using namespace usertest;

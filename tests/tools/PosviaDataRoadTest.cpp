@@ -238,14 +238,14 @@ TEST(PosviaDataRoads, PosviaFindFindsRoadsBuildingsTownsAndEnglishNames) {
         const char* rows;
     };
     const Case cases[] = {
-        {"테헤란로 152", "06234  \t서울 강남구 테헤란로 152 \n"},
-        {"테헤란로 지하", "06234  \t서울 강남구 테헤란로 지하 156 \n"},
-        {"Teheran-ro 1", "06234  \tSeoul Gangnam-gu Teheran-ro 152 \n"},
-        {"내서읍", "51344  \t경남 창원시 마산회원구 내서읍 광려천서로 1∼99(홀)\n"},
-        {"Naeseo-eup", "51344  \tGyeongsangnam-do  Naeseo-eup Gwangnyeocheonseo-ro 1∼99(홀)\n"},
-        {"Yeoksam-dong", "06134  \tSeoul Gangnam-gu Yeoksam-dong 642·647-10∼648\n"
-                         "06220  \tSeoul Gangnam-gu Yeoksam-dong 755∼769·772\n"
-                         "06236  \tSeoul Gangnam-gu Yeoksam-dong 736-1∼737-22·738·산28-3\n"},
+        {"테헤란로 152", "06234\t서울 강남구 테헤란로 152\n"},
+        {"테헤란로 지하", "06234\t서울 강남구 테헤란로 지하 156\n"},
+        {"Teheran-ro 1", "06234\tSeoul Gangnam-gu Teheran-ro 152\n"},
+        {"내서읍", "51344\t경남 창원시 마산회원구 내서읍 광려천서로 1∼99(홀)\n"},
+        {"Naeseo-eup", "51344\tGyeongsangnam-do  Naeseo-eup Gwangnyeocheonseo-ro 1∼99(홀)\n"},
+        {"Yeoksam-dong", "06134\tSeoul Gangnam-gu Yeoksam-dong 642·647-10∼648\n"
+                         "06220\tSeoul Gangnam-gu Yeoksam-dong 755∼769·772\n"
+                         "06236\tSeoul Gangnam-gu Yeoksam-dong 736-1∼737-22·738·산28-3\n"},
     };
     for (const Case& c : cases) {
         Result found = test::RunTool(kFind, {"--data", data, c.query}, POSVIA_BUILD_DIR);

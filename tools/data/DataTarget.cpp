@@ -59,13 +59,13 @@ bool DataTarget::Fail(const std::string& problem, std::string& error) {
     return false;
 }
 
-bool DataTarget::Open(const std::string& path, std::string& error) {
+bool DataTarget::Open(const std::string& path, const std::string& name, std::string& error) {
     if (path == "-") {
         m_name = "standard output";
         m_fd = STDOUT_FILENO;
         return true;
     }
-    m_name = path;
+    m_name = !name.empty() && Absolute(name) == path ? name : path;
     const std::string target = Absolute(FollowLinks(path));
     struct stat st;
     if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {

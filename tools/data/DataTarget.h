@@ -15,8 +15,9 @@ class DataTarget {
     DataTarget(const DataTarget&) = delete;
     DataTarget& operator=(const DataTarget&) = delete;
 
-    // "-" is standard output. A symbolic link is followed to the file it names.
-    bool Open(const std::string& path, std::string& error);
+    // "-" is standard output. A symbolic link is followed to the file it names. Messages name
+    // the target by `name` when it is the path given, else by the path.
+    bool Open(const std::string& path, const std::string& name, std::string& error);
     bool Write(std::string_view bytes);
     // Finishes the file: only now does a replaced file take the old one's place.
     bool Close(std::string& error);

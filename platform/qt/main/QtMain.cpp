@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "gdi/GdiInternal.h"
+#include "gdi/GdiCore.h"
 #include "mfc/AfxWinMain.h"
 #include "mfc/CWinApp.h"
 #include "mfc/CWnd.h"
 #include "qt/QtDriver.h"
 #include "qt/QtFontCache.h"
+#include "qt/main/StartOptions.h"
 
 namespace {
 
@@ -45,6 +46,9 @@ class ExitAfterFirstPaint : public QObject {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (int status = 0; ce::AnswerStartOptions(argc, argv, status)) {
+        return status;
+    }
     // Qt aborts without a display; a chosen platform (offscreen, vnc, ...) needs none.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {

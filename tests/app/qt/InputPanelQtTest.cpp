@@ -21,7 +21,7 @@
 #include "qt/QtPeer.h"
 #include "qt/QtTestSupport.h"
 #include "res/resource.h"
-#include "shell/Shell.h"
+#include "shell/ShellCore.h"
 #include "shell/ShellWindows.h"
 
 namespace fs = std::filesystem;

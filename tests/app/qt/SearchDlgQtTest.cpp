@@ -32,7 +32,7 @@
 #include "qt/QtPeer.h"
 #include "qt/QtTestSupport.h"
 #include "res/resource.h"
-#include "shell/Shell.h"
+#include "shell/ShellCore.h"
 #include "support/LineByLineSearch.h"
 #include "user/ComboBox.h"
 #include "user/WindowCore.h"
@@ -482,6 +482,54 @@ TEST_F(SearchDlgQtTest, DoneSavesTheTenNewestEscapeNothingAndARestartShowsThem) 
     EXPECT_EQ(reloaded,
               (std::vector<std::u16string>{u"역삼1", u"역삼0", u"역삼9", u"역삼8", u"역삼7",
                                            u"역삼6", u"역삼5", u"역삼4", u"역삼3"}));
+}
+
+// While a box is up its owner takes no input, and neither does the owner's "ok" in the caption
+// strip: the tap there saves nothing, and the dialog runs on once the box is closed.
+TEST_F(SearchDlgQtTest, TheCaptionOkTakesNoTapWhileABoxIsUp) {
+    WriteFile("posvialist.txt", "old\n");
+    auto closeAbout = [] {
+        for (QWidget* w : QApplication::allWidgets()) {
+            auto* button = qobject_cast<QPushButton*>(w);
+            if (button && button->isVisible() && button->text() == QStringLiteral("닫기")) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        }
+    };
+    struct Case {
+        const char* name;
+        bool removeData;
+        bool about;
+    };
+    const Case cases[] = {
+        {"no-match box", false, false},
+        {"open-error box", true, false},
+        {"About box", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.removeData) {
+            fs::remove(dir / "posvia.csv");
+        }
+        bool shownUnder = true, shownAfter = false;
+        std::function<void()> open = [&]() {
+            Type(QStringLiteral("없는동"));
+            Key(Qt::Key_Return);
+        };
+        if (c.about) {
+            open = [&]() { TapList(true, -1); };
+        }
+        INT_PTR result =
+            Run({open, [&]() { shownUnder = ce::ShellShowsDone(); }, [&]() { TapDone(); },
+                 [&]() { c.about ? closeAbout() : static_cast<void>(CloseMessageBox()); },
+                 [&]() { shownAfter = ce::ShellShowsDone(); }},
+                false);
+        EXPECT_EQ(result, IDCANCEL);
+        EXPECT_FALSE(shownUnder);
+        EXPECT_TRUE(shownAfter);
+        EXPECT_EQ(ReadFile("posvialist.txt"), "old\n");
+    }
 }
 
 TEST_F(SearchDlgQtTest, ARightClickOrAHeldTapOnARowOpensTheMenuAndItsItemsCopy) {

@@ -19,7 +19,7 @@
 #include "qt/QtScaledView.h"
 #include "qt/QtScreen.h"
 #include "res/resource.h"
-#include "shell/Shell.h"
+#include "shell/ShellCore.h"
 #include "user/WindowCore.h"
 
 namespace {
