@@ -125,6 +125,13 @@ TEST(PosviaDataBounds, APipeTargetIsWrittenIntoAndStaysAPipe) {
     ASSERT_EQ(lstat(pipe.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_EQ(test::Entries(dir.Path()), (std::vector<std::string>{"got", "posvia.csv"}));
+
+    // Standard output by its name, a link to the pipe.
+    const std::string stdoutCommand = test::ShellQuote(kTool) + " -o /dev/stdout " +
+                                      test::ShellQuote(kLots) + " 2>/dev/null | cat >" +
+                                      test::ShellQuote(dir.Path("got"));
+    EXPECT_EQ(std::system(stdoutCommand.c_str()), 0);
+    EXPECT_EQ(test::ReadBytes(dir.Path("got")), test::ReadBytes(kLotLines));
 }
 
 TEST(PosviaDataBounds, ADeviceTargetIsWrittenIntoAndStaysADevice) {

@@ -66,19 +66,26 @@ bool DataTarget::Open(const std::string& path, const std::string& name, std::str
         return true;
     }
     m_name = !name.empty() && Absolute(name) == path ? name : path;
-    const std::string target = Absolute(FollowLinks(path));
+    std::string target;
     struct stat st;
-    if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
             return Fail(std::strerror(EISDIR), error);
         }
-        // A pipe, a terminal or a device takes the bytes; renaming over it would replace it.
-        m_fd = open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        if (m_fd < 0) {
-            return Fail(std::strerror(errno), error);
+        if (!S_ISREG(st.st_mode)) {
+            // A pipe, a terminal or a device takes the bytes; renaming over it would replace it.
+            m_fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+            if (m_fd < 0) {
+                return Fail(std::strerror(errno), error);
+            }
+            m_ownFd = true;
+            return true;
         }
-        m_ownFd = true;
-        return true;
+        char resolved[PATH_MAX];
+        target = realpath(path.c_str(), resolved) ? std::string(resolved) : Absolute(path);
+    } else {
+        // Missing, or a link to a file not made yet: that file is the one written.
+        target = Absolute(FollowLinks(path));
     }
     errno = 0;
     m_replace = ce::TextWriter::Open(ce::NativeToCePath(target).c_str());
