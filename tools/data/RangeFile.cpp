@@ -251,8 +251,7 @@ RangeFile::Pass RangeFile::ReadAll(Mode mode, PostalDataBuilder& builder, std::s
             }
             bytes.remove_prefix(lf + 1);
         }
-        // Text that may yet turn out CP949 is read to its end first: as CP949 it may be a range
-        // file.
+        // Text that may yet be CP949 is read to its end: as CP949 it may be a range file.
         if (failed == Pass::WrongKind && m_mode != Mode::Utf8Unless) {
             error = failure;
             return failed;
