@@ -254,6 +254,8 @@ TEST(PosviaDataRoads, PosviaFindFindsRoadsBuildingsTownsAndEnglishNames) {
     }
     Result teheran = test::RunTool(kFind, {"--data", data, "테헤란로"}, POSVIA_BUILD_DIR);
     EXPECT_EQ(Lines(teheran.out).size(), 4u) << teheran.out;
+    Result english = test::RunTool(kFind, {"--data", data, "Teheran-ro"}, POSVIA_BUILD_DIR);
+    EXPECT_EQ(Lines(english.out).size(), 4u) << english.out;
     // A building inside a range is not in any field 4: a substring search cannot find it.
     Result inside = test::RunTool(kFind, {"--data", data, "테헤란로 121"}, POSVIA_BUILD_DIR);
     EXPECT_EQ(inside.status, 1);
