@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -16,6 +17,9 @@ int main(int argc, char** argv) {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QApplication app(argc, argv);
+    // The tests measure at the device's own size unless they choose a scale.
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "posvia", "posvia")
+        .setValue("screen/scale", 1.0);
     ce::QtDriver driver;
     ce::SetDriver(&driver);
     int result = RUN_ALL_TESTS();
