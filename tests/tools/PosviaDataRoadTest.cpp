@@ -215,6 +215,18 @@ TEST(PosviaDataRoads, EnglishTwinsFollowTheirLines) {
         EXPECT_LE(ce::Utf8ToUtf16(line).size() + 1, 80u) << line;
         EXPECT_EQ(std::count(line.begin(), line.end(), ','), 4) << line;
     }
+    // A twin that no line can hold is left out, and said so; its Korean line stays.
+    test::TempDir dir;
+    const std::string longName(70, 'x');
+    Result tooLong =
+        RunData({"--english", "-o", "-",
+                 dir.Write("long.txt", "06234|서울특별시|Seoul|강남구|Gangnam-gu|||테헤란로|" +
+                                           longName + "-ro|0|1|0|9|0|3\n")});
+    EXPECT_EQ(tooLong.status, 0);
+    EXPECT_EQ(tooLong.out, "06234  ,서울,강남구,테헤란로,1∼9\n");
+    EXPECT_EQ(tooLong.err, "posvia-data: standard output: 1 record read, 1 line written, 1 code, "
+                           "0 dongs, 1 road\nposvia-data: 1 English twin left out: too long for "
+                           "an 80-character line even without 시도 and 시군구\n");
     Result lots = RunData({"--english", "-o", "-", kLots});
     EXPECT_NE(lots.out.find("06236  ,서울,강남구,역삼동(역삼1동),736-1∼737-22·738·산28-3\n"
                             "06236  ,Seoul,Gangnam-gu,Yeoksam-dong,736-1∼737-22·738·산28-3\n"),
