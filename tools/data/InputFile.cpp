@@ -21,12 +21,15 @@ bool InputFile::Open(const std::string& path, std::string& error) {
         error = std::strerror(errno);
         return false;
     }
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int reason = errno;
-        error = S_ISDIR(st.st_mode)   ? std::strerror(EISDIR)
-                : S_ISREG(st.st_mode) ? std::strerror(reason)
-                                      : "not a regular file (a pipe or a device)";
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        error = std::strerror(errno);
+        close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error =
+            S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file (a pipe or a device)";
         close(fd);
         return false;
     }
