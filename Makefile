@@ -4,7 +4,7 @@ BUILD ?= build
 # libxcb1-dev checks the X display before Qt opens it, qt6-wayland serves a Wayland session
 # and qt6-translations-l10n gives Qt's own widgets the user's language. scdoc builds the
 # manual pages, rsvg-convert (librsvg2-bin) the icons.
-RUN_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxkbcommon-dev libhangul-dev \
+RUN_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxkbcommon-dev libhangul-dev libarchive-dev \
 	libxcb1-dev qt6-wayland qt6-translations-l10n fonts-noto-cjk fonts-liberation2 fontconfig \
 	scdoc librsvg2-bin
 # The desktop files, manual pages and completion are checked with their own tools; openbox and
