@@ -241,10 +241,10 @@ class DisplayLossTest : public ::testing::TestWithParam<Start> {
         std::string said;
         bool ready = false;
         if (std::string(GetParam().program) == DISPLAY_LOSS_PROGRAM) {
-            ready = AwaitText(out[0], "ready\n", 60s, &said);
+            ready = AwaitText(out[0], "ready\n", 30s, &said);
         } else {
             // The shipped program listens for other copies once its dialog is up.
-            for (auto end = std::chrono::steady_clock::now() + 60s;
+            for (auto end = std::chrono::steady_clock::now() + 30s;
                  !ready && std::chrono::steady_clock::now() < end && !Ended(pid);
                  std::this_thread::sleep_for(20ms)) {
                 ready = SocketIn(dir / "run");
@@ -252,7 +252,7 @@ class DisplayLossTest : public ::testing::TestWithParam<Start> {
         }
         EXPECT_TRUE(ready) << "the program did not reach the state; it said: " << said;
         server.Kill();
-        ending.status = WaitOrKill(pid, 60s, &ending.timedOut);
+        ending.status = WaitOrKill(pid, 20s, &ending.timedOut);
         close(out[0]);
         ending.err = ReadFile(err);
         return ending;
