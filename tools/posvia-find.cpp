@@ -15,6 +15,7 @@
 #include "crt/WCrt.h"
 #include "kernel/CePath.h"
 #include "kernel/OutputPipe.h"
+#include "kernel/UserStore.h"
 #include "kernel/Utf.h"
 #include "lookup/AppDirectory.h"
 #include "lookup/CPostalScanner.h"
@@ -281,7 +282,8 @@ int main(int argc, char** argv) {
         path = ce::NativeToCePath(ec ? std::string(data) : native.string()).c_str();
     } else {
         path.Format(_T("%s\\posvia.csv"), static_cast<LPCTSTR>(GetAppDirectory()));
-        shown = Printable(ce::CeToNativePath(path.str()));
+        // Beside a system install this may be the user's own copy.
+        shown = Printable(ce::UserStore::ForReading(ce::CeToNativePath(path.str())));
     }
 
     // Room in the pipe for a large answer, so its reader does not hold the rows up.

@@ -11,6 +11,7 @@
 
 #include "crt/FileAccess.h"
 #include "kernel/CePath.h"
+#include "kernel/UserStore.h"
 #include "kernel/WinBase.h"
 
 namespace ce {
@@ -78,7 +79,7 @@ FILE* TextWriter::Open(const WCHAR* cePath) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return nullptr;
     }
-    std::string target = ResolveTarget(CeToNativePath(cePath));
+    std::string target = ResolveTarget(UserStore::ForWriting(CeToNativePath(cePath)));
     struct stat st;
     bool exists = stat(target.c_str(), &st) == 0;
     if (exists && (S_ISDIR(st.st_mode) || access(target.c_str(), W_OK) != 0)) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gdi/GdiInternal.h"
+#include "gdi/GdiCore.h"
 #include "user/UserInternal.h"
 
 namespace ce {
@@ -11,10 +11,6 @@ namespace {
 
 constexpr int kButtonWidth = 13;
 constexpr std::size_t kDefaultLimit = 30000;
-
-ComboState* StateOf(HWND hwnd) {
-    return GetExtra<ComboState>(hwnd);
-}
 
 void NotifyParent(HWND hwnd, WORD code) {
     SendMessageW(GetParent(hwnd), WM_COMMAND,
@@ -60,13 +56,6 @@ std::u16string TextOf(HWND hwnd) {
     return text;
 }
 
-void SetEditText(HWND hwnd, ComboState& st, std::u16string_view text) {
-    std::u16string copy(text);
-    DefWindowProcW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(copy.c_str()));
-    st.selStart = st.selEnd = static_cast<DWORD>(copy.size());
-    InvalidateRect(hwnd, nullptr, FALSE);
-}
-
 void FitHeight(HWND hwnd) {
     RECT r;
     GetWindowRect(hwnd, &r);
@@ -74,34 +63,368 @@ void FitHeight(HWND hwnd) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void SetDropped(HWND hwnd, ComboState& st, bool dropped) {
-    if (st.dropped == dropped) {
-        return;
-    }
-    if (dropped) {
-        NotifyParent(hwnd, CBN_DROPDOWN);
-    }
-    st.dropped = dropped;
-    NotifyPeer(hwnd, PeerChange::Content, CBCONTENT_DROPPED, dropped);
-    if (!dropped) {
-        NotifyParent(hwnd, CBN_CLOSEUP);
-    }
-}
-
-void Select(HWND hwnd, ComboState& st, int index) {
-    st.curSel = index;
-    NotifyPeer(hwnd, PeerChange::Content, CBCONTENT_SELECT, index);
-}
-
 void EditChanged(HWND hwnd) {
     NotifyParent(hwnd, CBN_EDITUPDATE);
     NotifyParent(hwnd, CBN_EDITCHANGE);
 }
 
-void TypeChar(HWND hwnd, ComboState& st, char16_t ch) {
-    std::u16string text = TextOf(hwnd);
-    std::size_t a = std::min<std::size_t>(std::min(st.selStart, st.selEnd), text.size());
-    std::size_t b = std::min<std::size_t>(std::max(st.selStart, st.selEnd), text.size());
+} // namespace
+
+ComboBox* ComboBox::From(HWND hwnd) {
+    return GetExtra<ComboBox>(hwnd);
+}
+
+LRESULT CALLBACK ComboBox::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+        const int droppedHeight = reinterpret_cast<const CREATESTRUCTW*>(lParam)->cy;
+        SetWindowExtra(hwnd, std::make_unique<ComboBox>(hwnd, droppedHeight));
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+    ComboBox* self = From(hwnd);
+    if (self == nullptr) {
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+    return self->OnMessage(msg, wParam, lParam);
+}
+
+LRESULT ComboBox::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
+    switch (msg) {
+    case WM_CREATE:
+        FitHeight(m_hwnd);
+        return 0;
+    case WM_SETFONT:
+        DefWindowProcW(m_hwnd, msg, wParam, lParam);
+        FitHeight(m_hwnd);
+        return 0;
+    case WM_SETTEXT:
+        return OnSetText(wParam, lParam);
+
+    // The list.
+    case CB_ADDSTRING:
+        return OnAddString(TextArg(lParam));
+    case CB_INSERTSTRING:
+        return OnInsertString(index, TextArg(lParam));
+    case CB_DELETESTRING:
+        return OnDeleteString(index);
+    case CB_GETCOUNT:
+        return Count();
+    case CB_GETLBTEXT:
+        return OnGetLbText(index, reinterpret_cast<LPWSTR>(lParam));
+    case CB_GETLBTEXTLEN:
+        return ValidIndex(index) ? static_cast<LRESULT>(TextAt(index).size()) : CB_ERR;
+    case CB_GETITEMDATA:
+        return ValidIndex(index) ? m_items[static_cast<std::size_t>(index)].data : CB_ERR;
+    case CB_SETITEMDATA:
+        if (!ValidIndex(index)) {
+            return CB_ERR;
+        }
+        m_items[static_cast<std::size_t>(index)].data = lParam;
+        return CB_OKAY;
+    case CB_SETCURSEL:
+        return OnSetCurSel(index);
+    case CB_GETCURSEL:
+        return m_curSel;
+    case CB_RESETCONTENT:
+        return OnResetContent();
+    case CB_FINDSTRINGEXACT:
+        return OnFindStringExact(index, TextArg(lParam));
+    case CB_SHOWDROPDOWN:
+        SetDropped(wParam != 0);
+        return TRUE;
+    case CB_GETDROPPEDSTATE:
+        return m_dropped;
+    case CB_GETDROPPEDCONTROLRECT:
+        return OnGetDroppedControlRect(reinterpret_cast<RECT*>(lParam));
+    case CB_GETITEMHEIGHT:
+        return index == -1 ? EditHeight(m_hwnd)
+                           : Driver().GetFontMetrics(FontOf(m_hwnd)).height + 2;
+
+    // The edit field.
+    case CB_LIMITTEXT:
+        m_limit = static_cast<int>(wParam);
+        return TRUE;
+    case CB_GETEDITSEL:
+        return OnGetEditSel(reinterpret_cast<DWORD*>(wParam), reinterpret_cast<DWORD*>(lParam));
+    case CB_SETEDITSEL:
+        return OnSetEditSel(lParam);
+
+    // Input and painting.
+    case WM_GETDLGCODE:
+        return OnGetDlgCode(reinterpret_cast<const MSG*>(lParam));
+    case WM_SETFOCUS:
+        OnSetFocus();
+        return 0;
+    case WM_KILLFOCUS:
+        OnKillFocus();
+        return 0;
+    case WM_KEYDOWN:
+        OnKeyDown(wParam);
+        return 0;
+    case WM_SYSKEYDOWN:
+        // Alt+Down and Alt+Up open and close the list, as F4 does.
+        if (wParam == VK_DOWN || wParam == VK_UP) {
+            SetDropped(!m_dropped);
+            return 0;
+        }
+        return DefWindowProcW(m_hwnd, msg, wParam, lParam);
+    case WM_CHAR:
+        if (wParam == VK_BACK || wParam >= 0x20) {
+            TypeChar(static_cast<char16_t>(wParam));
+        }
+        return 0;
+    case WM_LBUTTONDOWN:
+        OnButtonDown(GET_X_LPARAM(lParam));
+        return 0;
+    case WM_ENABLE:
+        InvalidateRect(m_hwnd, nullptr, FALSE);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        OnPaint();
+        return 0;
+    default:
+        return DefWindowProcW(m_hwnd, msg, wParam, lParam);
+    }
+}
+
+LRESULT ComboBox::OnSetText(WPARAM wParam, LPARAM lParam) {
+    LRESULT r = DefWindowProcW(m_hwnd, WM_SETTEXT, wParam, lParam);
+    m_selStart = m_selEnd = static_cast<DWORD>(GetWindowTextLengthW(m_hwnd));
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+    return r;
+}
+
+void ComboBox::InsertAt(int at, std::u16string text) {
+    m_items.insert(m_items.begin() + at, Item{std::move(text), 0});
+    if (m_curSel >= at) {
+        ++m_curSel;
+    }
+    NotifyPeer(m_hwnd, PeerChange::Content, CBCONTENT_INSERT, at);
+}
+
+int ComboBox::OnAddString(std::u16string text) {
+    int at = Count();
+    if (GetWindowLongPtrW(m_hwnd, GWL_STYLE) & CBS_SORT) {
+        at = 0;
+        while (at < Count() && CompareNoCase(TextAt(at), text) <= 0) {
+            ++at;
+        }
+    }
+    InsertAt(at, std::move(text));
+    return at;
+}
+
+int ComboBox::OnInsertString(int index, std::u16string text) {
+    int at = index == -1 ? Count() : index;
+    if (at < 0 || at > Count()) {
+        return CB_ERR;
+    }
+    InsertAt(at, std::move(text));
+    return at;
+}
+
+LRESULT ComboBox::OnDeleteString(int index) {
+    if (!ValidIndex(index)) {
+        return CB_ERR;
+    }
+    m_items.erase(m_items.begin() + index);
+    if (m_curSel == index) {
+        m_curSel = -1;
+    } else if (m_curSel > index) {
+        --m_curSel;
+    }
+    NotifyPeer(m_hwnd, PeerChange::Content, CBCONTENT_DELETE, index);
+    return static_cast<LRESULT>(m_items.size());
+}
+
+LRESULT ComboBox::OnGetLbText(int index, LPWSTR buffer) const {
+    if (!ValidIndex(index) || !buffer) {
+        return CB_ERR;
+    }
+    const std::u16string& text = TextAt(index);
+    std::copy(text.begin(), text.end(), buffer);
+    buffer[text.size()] = 0;
+    return static_cast<LRESULT>(text.size());
+}
+
+int ComboBox::OnSetCurSel(int index) {
+    if (!ValidIndex(index)) {
+        Select(-1);
+        if (index == -1) {
+            SetEditText(u"");
+        }
+        return CB_ERR;
+    }
+    Select(index);
+    SetEditText(TextAt(index));
+    return index;
+}
+
+LRESULT ComboBox::OnResetContent() {
+    m_items.clear();
+    m_curSel = -1;
+    NotifyPeer(m_hwnd, PeerChange::Content, CBCONTENT_RESET, 0);
+    SetEditText(u"");
+    return CB_OKAY;
+}
+
+int ComboBox::OnFindStringExact(int index, std::u16string_view text) const {
+    const int count = Count();
+    const int start = (index < -1 || index >= count) ? -1 : index;
+    for (int step = 1; step <= count; ++step) {
+        int i = (start + step) % count;
+        if (CompareNoCase(TextAt(i), text) == 0) {
+            return i;
+        }
+    }
+    return CB_ERR;
+}
+
+LRESULT ComboBox::OnGetDroppedControlRect(RECT* rect) const {
+    if (!rect) {
+        return CB_ERR;
+    }
+    GetWindowRect(m_hwnd, rect);
+    rect->bottom = rect->top + std::max<LONG>(m_droppedHeight, rect->bottom - rect->top);
+    return TRUE;
+}
+
+LRESULT ComboBox::OnGetEditSel(DWORD* start, DWORD* end) const {
+    if (start) {
+        *start = m_selStart;
+    }
+    if (end) {
+        *end = m_selEnd;
+    }
+    return static_cast<LRESULT>(
+        MAKELONG(static_cast<WORD>(m_selStart), static_cast<WORD>(m_selEnd)));
+}
+
+LRESULT ComboBox::OnSetEditSel(LPARAM lParam) {
+    DWORD length = static_cast<DWORD>(GetWindowTextLengthW(m_hwnd));
+    auto clampPos = [length](SHORT v) {
+        return v < 0 ? length : std::min(static_cast<DWORD>(v), length);
+    };
+    m_selStart = clampPos(static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam))));
+    m_selEnd = clampPos(static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lParam))));
+    NotifyPeer(m_hwnd, PeerChange::Content, CBCONTENT_EDITSEL,
+               MAKELPARAM(static_cast<WORD>(m_selStart), static_cast<WORD>(m_selEnd)));
+    return TRUE;
+}
+
+LRESULT ComboBox::OnGetDlgCode(const MSG* msg) const {
+    LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    if (m_dropped && msg && msg->message == WM_KEYDOWN &&
+        (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE)) {
+        code |= DLGC_WANTALLKEYS;
+    }
+    return code;
+}
+
+void ComboBox::OnSetFocus() {
+    m_selStart = 0;
+    m_selEnd = static_cast<DWORD>(GetWindowTextLengthW(m_hwnd));
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+    NotifyParent(m_hwnd, CBN_SETFOCUS);
+}
+
+void ComboBox::OnKillFocus() {
+    HWND hwnd = m_hwnd;
+    SetDropped(false);
+    InvalidateRect(hwnd, nullptr, FALSE);
+    NotifyParent(hwnd, CBN_KILLFOCUS);
+}
+
+void ComboBox::OnKeyDown(WPARAM key) {
+    switch (key) {
+    case VK_RETURN:
+    case VK_ESCAPE:
+        SetDropped(false);
+        break;
+    case VK_F4:
+        SetDropped(!m_dropped);
+        break;
+    case VK_DOWN:
+        MoveSelection(1);
+        break;
+    case VK_UP:
+        MoveSelection(-1);
+        break;
+    default:
+        break;
+    }
+}
+
+void ComboBox::OnButtonDown(int x) {
+    HWND hwnd = m_hwnd;
+    SetFocus(hwnd);
+    // The focus change may have ended the window.
+    if (x >= ComboGetButtonRect(hwnd).left) {
+        if (ComboBox* self = From(hwnd)) {
+            self->SetDropped(!self->m_dropped);
+        }
+    }
+}
+
+void ComboBox::OnPaint() {
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(m_hwnd, &ps);
+    if (!hdc) {
+        return;
+    }
+    RECT client;
+    GetClientRect(m_hwnd, &client);
+    bool enabled = IsWindowEnabled(m_hwnd);
+    FillRect(hdc, &client, GetSysColorBrush(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
+    FrameRect(hdc, &client, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    RECT button = ComboGetButtonRect(m_hwnd);
+    FillRect(hdc, &button, GetSysColorBrush(COLOR_BTNFACE));
+    int cx = (button.left + button.right) / 2, cy = (button.top + button.bottom) / 2;
+    for (int i = 0; i < 4; ++i) {
+        MoveToEx(hdc, cx - 3 + i, cy - 1 + i, nullptr);
+        LineTo(hdc, cx + 4 - i, cy - 1 + i);
+    }
+    std::u16string text = TextOf(m_hwnd);
+    RECT edit = ComboGetEditRect(m_hwnd);
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    DrawTextW(hdc, text.c_str(), static_cast<int>(text.size()), &edit,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    EndPaint(m_hwnd, &ps);
+}
+
+void ComboBox::SetEditText(std::u16string_view text) {
+    std::u16string copy(text);
+    DefWindowProcW(m_hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(copy.c_str()));
+    m_selStart = m_selEnd = static_cast<DWORD>(copy.size());
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+}
+
+void ComboBox::SetDropped(bool dropped) {
+    if (m_dropped == dropped) {
+        return;
+    }
+    if (dropped) {
+        NotifyParent(m_hwnd, CBN_DROPDOWN);
+    }
+    m_dropped = dropped;
+    NotifyPeer(m_hwnd, PeerChange::Content, CBCONTENT_DROPPED, dropped);
+    if (!dropped) {
+        NotifyParent(m_hwnd, CBN_CLOSEUP);
+    }
+}
+
+void ComboBox::Select(int index) {
+    m_curSel = index;
+    NotifyPeer(m_hwnd, PeerChange::Content, CBCONTENT_SELECT, index);
+}
+
+void ComboBox::TypeChar(char16_t ch) {
+    std::u16string text = TextOf(m_hwnd);
+    std::size_t a = std::min<std::size_t>(std::min(m_selStart, m_selEnd), text.size());
+    std::size_t b = std::min<std::size_t>(std::max(m_selStart, m_selEnd), text.size());
     if (ch == VK_BACK) {
         if (a == b && a > 0) {
             --a;
@@ -113,380 +436,129 @@ void TypeChar(HWND hwnd, ComboState& st, char16_t ch) {
     } else {
         text.replace(a, b - a, 1, ch);
         ++a;
-        if (!ComboAcceptsEditText(hwnd, text)) {
+        if (!AcceptsEditText(text)) {
             MessageBeep(0);
             return;
         }
     }
-    DefWindowProcW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    st.selStart = st.selEnd = static_cast<DWORD>(a);
-    NotifyPeer(hwnd, PeerChange::Content, CBCONTENT_EDITSEL,
+    DefWindowProcW(m_hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    m_selStart = m_selEnd = static_cast<DWORD>(a);
+    NotifyPeer(m_hwnd, PeerChange::Content, CBCONTENT_EDITSEL,
                MAKELPARAM(static_cast<WORD>(a), static_cast<WORD>(a)));
-    InvalidateRect(hwnd, nullptr, FALSE);
-    EditChanged(hwnd);
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+    EditChanged(m_hwnd);
 }
 
-void MoveSelection(HWND hwnd, ComboState& st, int delta) {
-    int count = static_cast<int>(st.items.size());
+void ComboBox::MoveSelection(int delta) {
+    const int count = Count();
     if (count == 0) {
         return;
     }
     int next =
-        st.curSel < 0 ? (delta > 0 ? 0 : count - 1) : std::clamp(st.curSel + delta, 0, count - 1);
-    if (next == st.curSel) {
+        m_curSel < 0 ? (delta > 0 ? 0 : count - 1) : std::clamp(m_curSel + delta, 0, count - 1);
+    if (next == m_curSel) {
         return;
     }
-    Select(hwnd, st, next);
+    HWND hwnd = m_hwnd;
+    Select(next);
     NotifyParent(hwnd, CBN_SELCHANGE);
-    if (ComboState* again = StateOf(hwnd); again && next < static_cast<int>(again->items.size())) {
-        SetEditText(hwnd, *again, again->items[static_cast<std::size_t>(next)].text);
+    // The parent may have changed the list, or ended the window.
+    if (ComboBox* self = From(hwnd); self && next < self->Count()) {
+        self->SetEditText(self->TextAt(next));
     }
 }
 
-void Paint(HWND hwnd) {
-    PAINTSTRUCT ps;
-    HDC hdc = BeginPaint(hwnd, &ps);
-    if (!hdc) {
-        return;
-    }
-    RECT client;
-    GetClientRect(hwnd, &client);
-    bool enabled = IsWindowEnabled(hwnd);
-    FillRect(hdc, &client, GetSysColorBrush(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
-    FrameRect(hdc, &client, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    RECT button = ComboButtonRect(hwnd);
-    FillRect(hdc, &button, GetSysColorBrush(COLOR_BTNFACE));
-    int cx = (button.left + button.right) / 2, cy = (button.top + button.bottom) / 2;
-    for (int i = 0; i < 4; ++i) {
-        MoveToEx(hdc, cx - 3 + i, cy - 1 + i, nullptr);
-        LineTo(hdc, cx + 4 - i, cy - 1 + i);
-    }
-    std::u16string text = TextOf(hwnd);
-    RECT edit = ComboEditRect(hwnd);
-    SetBkMode(hdc, TRANSPARENT);
-    SetTextColor(hdc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-    DrawTextW(hdc, text.c_str(), static_cast<int>(text.size()), &edit,
-              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    EndPaint(hwnd, &ps);
-}
-
-} // namespace
-
-std::vector<std::u16string> ComboItems(HWND hwnd) {
+std::vector<std::u16string> ComboBox::Texts() const {
     std::vector<std::u16string> out;
-    if (ComboState* st = StateOf(hwnd)) {
-        for (const auto& item : st->items) {
-            out.push_back(item.text);
-        }
+    for (const Item& item : m_items) {
+        out.push_back(item.text);
     }
     return out;
 }
 
-RECT ComboEditRect(HWND hwnd) {
+bool ComboBox::AcceptsEditText(std::u16string_view text) const {
+    std::size_t limit = m_limit > 0 ? static_cast<std::size_t>(m_limit) : kDefaultLimit;
+    if (text.size() > limit) {
+        return false;
+    }
+    if (GetWindowLongPtrW(m_hwnd, GWL_STYLE) & CBS_AUTOHSCROLL) {
+        return true;
+    }
+    RECT edit = ComboGetEditRect(m_hwnd);
+    return Driver().MeasureText(FontOf(m_hwnd), text).cx <= edit.right - edit.left;
+}
+
+bool ComboBox::UserEdit(std::u16string_view text) {
+    if (!AcceptsEditText(text)) {
+        return false;
+    }
+    if (Window* w = FindWindowRecord(m_hwnd)) {
+        w->text = std::u16string(text);
+        m_selStart = m_selEnd = static_cast<DWORD>(text.size());
+    }
+    EditChanged(m_hwnd);
+    return true;
+}
+
+void ComboBox::UserSelect(int index) {
+    if (!ValidIndex(index)) {
+        return;
+    }
+    HWND hwnd = m_hwnd;
+    Select(index);
+    NotifyParent(hwnd, CBN_SELCHANGE);
+    // The parent may have changed the list, or ended the window.
+    ComboBox* self = From(hwnd);
+    if (self && index < self->Count()) {
+        self->SetEditText(self->TextAt(index));
+    }
+    if ((self = From(hwnd))) {
+        self->SetDropped(false);
+    }
+}
+
+std::vector<std::u16string> ComboGetItems(HWND hwnd) {
+    ComboBox* combo = ComboBox::From(hwnd);
+    return combo ? combo->Texts() : std::vector<std::u16string>();
+}
+
+RECT ComboGetEditRect(HWND hwnd) {
     RECT client{};
     GetClientRect(hwnd, &client);
     return {client.left + 3, client.top + 1,
             std::max(client.left + 3, client.right - 2 - kButtonWidth), client.bottom - 1};
 }
 
-RECT ComboButtonRect(HWND hwnd) {
+RECT ComboGetButtonRect(HWND hwnd) {
     RECT client{};
     GetClientRect(hwnd, &client);
     return {client.right - 1 - kButtonWidth, client.top + 1, client.right - 1, client.bottom - 1};
 }
 
-int ComboDroppedHeight(HWND hwnd) {
-    ComboState* st = StateOf(hwnd);
-    return st ? st->droppedHeight : 0;
+int ComboGetDroppedHeight(HWND hwnd) {
+    ComboBox* combo = ComboBox::From(hwnd);
+    return combo ? combo->DroppedHeight() : 0;
 }
 
-bool ComboAcceptsEditText(HWND hwnd, std::u16string_view text) {
-    ComboState* st = StateOf(hwnd);
-    if (!st) {
-        return false;
-    }
-    std::size_t limit = st->limit > 0 ? static_cast<std::size_t>(st->limit) : kDefaultLimit;
-    if (text.size() > limit) {
-        return false;
-    }
-    if (GetWindowLongPtrW(hwnd, GWL_STYLE) & CBS_AUTOHSCROLL) {
-        return true;
-    }
-    RECT edit = ComboEditRect(hwnd);
-    return Driver().MeasureText(FontOf(hwnd), text).cx <= edit.right - edit.left;
+bool ComboIsEditTextAllowed(HWND hwnd, std::u16string_view text) {
+    ComboBox* combo = ComboBox::From(hwnd);
+    return combo && combo->AcceptsEditText(text);
 }
 
 bool ComboUserEdit(HWND hwnd, std::u16string_view text) {
-    ComboState* st = StateOf(hwnd);
-    if (!st || !ComboAcceptsEditText(hwnd, text)) {
-        return false;
-    }
-    if (Window* w = FindWindowRecord(hwnd)) {
-        w->text = std::u16string(text);
-        st->selStart = st->selEnd = static_cast<DWORD>(text.size());
-    }
-    EditChanged(hwnd);
-    return true;
+    ComboBox* combo = ComboBox::From(hwnd);
+    return combo && combo->UserEdit(text);
 }
 
 void ComboUserSelect(HWND hwnd, int index) {
-    ComboState* st = StateOf(hwnd);
-    if (!st || index < 0 || index >= static_cast<int>(st->items.size())) {
-        return;
-    }
-    Select(hwnd, *st, index);
-    NotifyParent(hwnd, CBN_SELCHANGE);
-    if ((st = StateOf(hwnd)) && index < static_cast<int>(st->items.size())) {
-        SetEditText(hwnd, *st, st->items[static_cast<std::size_t>(index)].text);
-    }
-    if ((st = StateOf(hwnd))) {
-        SetDropped(hwnd, *st, false);
+    if (ComboBox* combo = ComboBox::From(hwnd)) {
+        combo->UserSelect(index);
     }
 }
 
 void ComboUserDropDown(HWND hwnd, bool dropped) {
-    if (ComboState* st = StateOf(hwnd)) {
-        SetDropped(hwnd, *st, dropped);
-    }
-}
-
-LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    ComboState* st = StateOf(hwnd);
-    if (!st && msg != WM_NCCREATE) {
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
-    }
-    int count = st ? static_cast<int>(st->items.size()) : 0;
-    int index = static_cast<int>(static_cast<INT_PTR>(wParam));
-    switch (msg) {
-    case WM_NCCREATE: {
-        auto state = std::make_unique<ComboState>();
-        state->droppedHeight = reinterpret_cast<const CREATESTRUCTW*>(lParam)->cy;
-        SetWindowExtra(hwnd, std::move(state));
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
-    }
-    case WM_CREATE:
-        FitHeight(hwnd);
-        return 0;
-    case WM_SETFONT:
-        DefWindowProcW(hwnd, msg, wParam, lParam);
-        FitHeight(hwnd);
-        return 0;
-    case WM_SETTEXT: {
-        LRESULT r = DefWindowProcW(hwnd, msg, wParam, lParam);
-        st->selStart = st->selEnd = static_cast<DWORD>(GetWindowTextLengthW(hwnd));
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return r;
-    }
-    case CB_ADDSTRING: {
-        std::u16string text = TextArg(lParam);
-        int at = count;
-        if (GetWindowLongPtrW(hwnd, GWL_STYLE) & CBS_SORT) {
-            at = 0;
-            while (at < count &&
-                   CompareNoCase(st->items[static_cast<std::size_t>(at)].text, text) <= 0) {
-                ++at;
-            }
-        }
-        st->items.insert(st->items.begin() + at, ComboItem{std::move(text), 0});
-        if (st->curSel >= at) {
-            ++st->curSel;
-        }
-        NotifyPeer(hwnd, PeerChange::Content, CBCONTENT_INSERT, at);
-        return at;
-    }
-    case CB_INSERTSTRING: {
-        int at = index == -1 ? count : index;
-        if (at < 0 || at > count) {
-            return CB_ERR;
-        }
-        st->items.insert(st->items.begin() + at, ComboItem{TextArg(lParam), 0});
-        if (st->curSel >= at) {
-            ++st->curSel;
-        }
-        NotifyPeer(hwnd, PeerChange::Content, CBCONTENT_INSERT, at);
-        return at;
-    }
-    case CB_DELETESTRING:
-        if (index < 0 || index >= count) {
-            return CB_ERR;
-        }
-        st->items.erase(st->items.begin() + index);
-        if (st->curSel == index) {
-            st->curSel = -1;
-        } else if (st->curSel > index) {
-            --st->curSel;
-        }
-        NotifyPeer(hwnd, PeerChange::Content, CBCONTENT_DELETE, index);
-        return static_cast<LRESULT>(st->items.size());
-    case CB_GETCOUNT:
-        return count;
-    case CB_GETLBTEXT: {
-        if (index < 0 || index >= count || !lParam) {
-            return CB_ERR;
-        }
-        const std::u16string& text = st->items[static_cast<std::size_t>(index)].text;
-        auto* buffer = reinterpret_cast<LPWSTR>(lParam);
-        std::copy(text.begin(), text.end(), buffer);
-        buffer[text.size()] = 0;
-        return static_cast<LRESULT>(text.size());
-    }
-    case CB_GETLBTEXTLEN:
-        if (index < 0 || index >= count) {
-            return CB_ERR;
-        }
-        return static_cast<LRESULT>(st->items[static_cast<std::size_t>(index)].text.size());
-    case CB_GETITEMDATA:
-        if (index < 0 || index >= count) {
-            return CB_ERR;
-        }
-        return st->items[static_cast<std::size_t>(index)].data;
-    case CB_SETITEMDATA:
-        if (index < 0 || index >= count) {
-            return CB_ERR;
-        }
-        st->items[static_cast<std::size_t>(index)].data = lParam;
-        return CB_OKAY;
-    case CB_SETCURSEL:
-        if (index < 0 || index >= count) {
-            Select(hwnd, *st, -1);
-            if (index == -1) {
-                SetEditText(hwnd, *st, u"");
-            }
-            return CB_ERR;
-        }
-        Select(hwnd, *st, index);
-        SetEditText(hwnd, *st, st->items[static_cast<std::size_t>(index)].text);
-        return index;
-    case CB_GETCURSEL:
-        return st->curSel;
-    case CB_RESETCONTENT:
-        st->items.clear();
-        st->curSel = -1;
-        NotifyPeer(hwnd, PeerChange::Content, CBCONTENT_RESET, 0);
-        SetEditText(hwnd, *st, u"");
-        return CB_OKAY;
-    case CB_FINDSTRINGEXACT: {
-        std::u16string text = TextArg(lParam);
-        int start = (index < -1 || index >= count) ? -1 : index;
-        for (int step = 1; step <= count; ++step) {
-            int i = (start + step) % count;
-            if (CompareNoCase(st->items[static_cast<std::size_t>(i)].text, text) == 0) {
-                return i;
-            }
-        }
-        return CB_ERR;
-    }
-    case CB_SHOWDROPDOWN:
-        SetDropped(hwnd, *st, wParam != 0);
-        return TRUE;
-    case CB_GETDROPPEDSTATE:
-        return st->dropped;
-    case CB_GETDROPPEDCONTROLRECT: {
-        auto* r = reinterpret_cast<RECT*>(lParam);
-        if (!r) {
-            return CB_ERR;
-        }
-        GetWindowRect(hwnd, r);
-        r->bottom = r->top + std::max<LONG>(st->droppedHeight, r->bottom - r->top);
-        return TRUE;
-    }
-    case CB_GETITEMHEIGHT:
-        if (index == -1) {
-            return EditHeight(hwnd);
-        }
-        return Driver().GetFontMetrics(FontOf(hwnd)).height + 2;
-    case CB_LIMITTEXT:
-        st->limit = static_cast<int>(wParam);
-        return TRUE;
-    case CB_GETEDITSEL:
-        if (wParam) {
-            *reinterpret_cast<DWORD*>(wParam) = st->selStart;
-        }
-        if (lParam) {
-            *reinterpret_cast<DWORD*>(lParam) = st->selEnd;
-        }
-        return static_cast<LRESULT>(
-            MAKELONG(static_cast<WORD>(st->selStart), static_cast<WORD>(st->selEnd)));
-    case CB_SETEDITSEL: {
-        DWORD length = static_cast<DWORD>(GetWindowTextLengthW(hwnd));
-        auto clampPos = [length](SHORT v) {
-            return v < 0 ? length : std::min(static_cast<DWORD>(v), length);
-        };
-        st->selStart = clampPos(static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam))));
-        st->selEnd = clampPos(static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lParam))));
-        NotifyPeer(hwnd, PeerChange::Content, CBCONTENT_EDITSEL,
-                   MAKELPARAM(static_cast<WORD>(st->selStart), static_cast<WORD>(st->selEnd)));
-        return TRUE;
-    }
-    case WM_GETDLGCODE: {
-        LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-        auto* m = reinterpret_cast<const MSG*>(lParam);
-        if (st->dropped && m && m->message == WM_KEYDOWN &&
-            (m->wParam == VK_RETURN || m->wParam == VK_ESCAPE)) {
-            code |= DLGC_WANTALLKEYS;
-        }
-        return code;
-    }
-    case WM_SETFOCUS:
-        st->selStart = 0;
-        st->selEnd = static_cast<DWORD>(GetWindowTextLengthW(hwnd));
-        InvalidateRect(hwnd, nullptr, FALSE);
-        NotifyParent(hwnd, CBN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        SetDropped(hwnd, *st, false);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        NotifyParent(hwnd, CBN_KILLFOCUS);
-        return 0;
-    case WM_KEYDOWN:
-        switch (wParam) {
-        case VK_RETURN:
-        case VK_ESCAPE:
-            SetDropped(hwnd, *st, false);
-            return 0;
-        case VK_F4:
-            SetDropped(hwnd, *st, !st->dropped);
-            return 0;
-        case VK_DOWN:
-            MoveSelection(hwnd, *st, 1);
-            return 0;
-        case VK_UP:
-            MoveSelection(hwnd, *st, -1);
-            return 0;
-        default:
-            return 0;
-        }
-    case WM_SYSKEYDOWN:
-        // Alt+Down and Alt+Up open and close the list, as F4 does.
-        if (wParam == VK_DOWN || wParam == VK_UP) {
-            SetDropped(hwnd, *st, !st->dropped);
-            return 0;
-        }
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
-    case WM_CHAR:
-        if (wParam == VK_BACK || wParam >= 0x20) {
-            TypeChar(hwnd, *st, static_cast<char16_t>(wParam));
-        }
-        return 0;
-    case WM_LBUTTONDOWN: {
-        SetFocus(hwnd);
-        if (GET_X_LPARAM(lParam) >= ComboButtonRect(hwnd).left) {
-            if (ComboState* again = StateOf(hwnd)) {
-                SetDropped(hwnd, *again, !again->dropped);
-            }
-        }
-        return 0;
-    }
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        Paint(hwnd);
-        return 0;
-    default:
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    if (ComboBox* combo = ComboBox::From(hwnd)) {
+        combo->UserDropDown(dropped);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "user/WindowClass.h"
 
+#include "user/ComboBox.h"
 #include "user/UserInternal.h"
 
 namespace ce {
@@ -99,7 +100,7 @@ void WindowClassTable::RegisterBuiltins() {
         {u"#32770", DefDlgProcW, COLOR_STATIC},
         {u"Button", ButtonProc, -1},
         {u"Static", StaticProc, -1},
-        {u"ComboBox", ComboBoxProc, -1},
+        {u"ComboBox", ComboBox::WndProc, -1},
     };
     for (const auto& b : builtins) {
         WNDCLASSW wc{};

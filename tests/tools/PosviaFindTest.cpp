@@ -217,7 +217,7 @@ ToolRun FindIn(const std::string& data) {
 }
 
 // A pipe, a device and files of one endless line: each ends at once or within seconds, in
-// memory that does not grow with the input (the 2 GB cases run from tools/fault-tests.sh).
+// memory that does not grow with the input (the 2 GB cases run from scripts/fault-tests.sh).
 TEST(PosviaFind, SpecialFilesAndEndlessLinesEndInFlatMemory) {
     test::TempDir dir;
     const std::string fifo = dir.Path("fifo.csv");

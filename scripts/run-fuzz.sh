@@ -2,7 +2,7 @@
 # Runs every fuzz target at once for SECONDS each (CI: 60; by hand: hours), starting from the
 # committed corpus; what a run adds stays in BUILD/fuzz-work. Prints the executions of each
 # target and fails when one found a fault (its input is kept in BUILD/fuzz-work/TARGET/).
-# Usage: tools/run-fuzz.sh BUILD SECONDS [TARGET...]
+# Usage: scripts/run-fuzz.sh BUILD SECONDS [TARGET...]
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
 seconds=${2:?seconds}

@@ -1,4 +1,4 @@
-// What the list view's files share: its metrics and how it copies item texts.
+// What the common controls' files share: how an item's text goes in and out of a message.
 #pragma once
 
 #include <algorithm>
@@ -6,13 +6,10 @@
 
 #include "commctrl/CommCtrl.h"
 
-namespace ce::listview {
+namespace ce {
 
-constexpr int kRowGap = 4;      // row height = font height + this
-constexpr int kLabelMargin = 2; // text inset inside the column-0 label
-constexpr int kCellMargin = 6;  // text inset inside the other cells
-constexpr int kAutoSizeMargin = 12;
-
+// Copies at most size - 1 characters and the terminator; returns the characters copied. A
+// null buffer or LPSTR_TEXTCALLBACKW takes nothing.
 inline int CopyText(std::u16string_view text, LPWSTR buffer, int size) {
     if (buffer == nullptr || buffer == LPSTR_TEXTCALLBACKW || size <= 0) {
         return 0;
@@ -23,6 +20,7 @@ inline int CopyText(std::u16string_view text, LPWSTR buffer, int size) {
     return n;
 }
 
+// The text a message carries; NULL and LPSTR_TEXTCALLBACKW (no text kept here) are empty.
 inline std::u16string_view TextOf(LPCWSTR text) {
     if (text == nullptr || text == LPSTR_TEXTCALLBACKW) {
         return {};
@@ -30,4 +28,4 @@ inline std::u16string_view TextOf(LPCWSTR text) {
     return text;
 }
 
-} // namespace ce::listview
+} // namespace ce

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The fault tests too slow for CI: posvia-find on a 2 GB sparse file, a 2 GB file of one line
 # without a newline, /dev/zero and a FIFO, each with its time and peak memory; then the
-# killed-save test many times over. Usage: tools/fault-tests.sh [BUILD] [ROUNDS]
+# killed-save test many times over. Usage: scripts/fault-tests.sh [BUILD] [ROUNDS]
 set -uo pipefail
 build=$(cd "${1:-build}" && pwd)
 rounds=${2:-10}

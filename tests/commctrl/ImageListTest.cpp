@@ -1,4 +1,4 @@
-#include "GdiFixture.h"
+#include "gdi/GdiFixture.h"
 
 #include "commctrl/CommCtrl.h"
 #include "user/WindowCore.h"
