@@ -11,6 +11,7 @@
 #include "crt/RegularFile.h"
 #include "crt/TextDecoder.h"
 #include "crt/TextEncodingRule.h"
+#include "lookup/CRowPart.h"
 #include "lookup/scan/ByteSearch.h"
 #include "lookup/scan/CChunkScan.h"
 #include "lookup/scan/ChunkPipeline.h"

@@ -1,5 +1,6 @@
 #include "lookup/CRowSink.h"
 
+#include "lookup/CRowPart.h"
 #include "lookup/scan/CRecordRows.h"
 
 std::unique_ptr<CRowPart> CRowSink::NewPart() {

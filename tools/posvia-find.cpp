@@ -19,6 +19,7 @@
 #include "kernel/Utf.h"
 #include "lookup/AppDirectory.h"
 #include "lookup/CPostalScanner.h"
+#include "lookup/CRowPart.h"
 
 namespace {
 

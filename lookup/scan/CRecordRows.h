@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "lookup/CRowSink.h"
+#include "lookup/CRowPart.h"
 
 class CRecordRows : public CRowPart {
   public:
