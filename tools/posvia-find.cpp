@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "kernel/Utf.h"
 #include "lookup/AppDirectory.h"
 #include "lookup/CPostalScanner.h"
+#include "lookup/CRowPart.h"
 
 namespace {
 
@@ -95,31 +97,32 @@ bool IsBlankAt(const unsigned char* p) {
 }
 
 // Rows as lines of code TAB address LF, each field without the blanks at its ends (as the copy
-// menu has them) and with every control character a blank, so one row is one line.
-class StandardOutput : public CRowSink {
+// menu has them) and with every control character a blank, so one row is one line. A worker
+// thread of the scan fills one of its own.
+class RowLines : public CRowPart {
   public:
-    StandardOutput() : CRowSink(Form::Utf8) { m_out.reserve(2 * kOutputBlock); }
+    RowLines() : CRowPart(Form::Utf8) {}
 
     bool OnRow(const Text& code, const Text& address) override {
+        ++m_nRows;
         Field(code.utf8);
-        m_out.push_back('\t');
+        m_text.push_back('\t');
         Field(address.utf8);
-        m_out.push_back('\n');
-        return m_out.size() < kOutputBlock || Flush();
+        m_text.push_back('\n');
+        return true;
     }
 
-    // 0 once every row is out, else what stopped the writing.
-    int Finish() {
-        if (Flush() && std::fflush(stdout) != 0) {
-            m_error = errno;
-        }
-        return m_error;
+    std::size_t Bytes() const override { return m_text.size(); }
+    void Clear() override {
+        m_text.clear();
+        m_nRows = 0;
     }
+    std::string_view Lines() const { return m_text; }
 
   private:
     void Field(std::string_view text) {
-        const std::size_t start = m_out.size();
-        m_out.append(text);
+        const std::size_t start = m_text.size();
+        m_text.append(text);
         if (MayHoldControl(text)) {
             Blank(start);
         }
@@ -128,11 +131,11 @@ class StandardOutput : public CRowSink {
 
     // Every control character from `from` on becomes a blank; a C1 control takes two bytes.
     void Blank(std::size_t from) {
-        char* p = m_out.data();
+        char* p = m_text.data();
         std::size_t to = from;
-        for (std::size_t i = from; i < m_out.size(); ++i) {
+        for (std::size_t i = from; i < m_text.size(); ++i) {
             const auto b = static_cast<unsigned char>(p[i]);
-            const auto next = i + 1 < m_out.size() ? static_cast<unsigned char>(p[i + 1]) : 0;
+            const auto next = i + 1 < m_text.size() ? static_cast<unsigned char>(p[i + 1]) : 0;
             if (b < 0x20 || b == 0x7F) {
                 p[to++] = ' ';
             } else if (b == 0xC2 && next >= 0x80 && next < 0xA0) {
@@ -142,12 +145,12 @@ class StandardOutput : public CRowSink {
                 p[to++] = static_cast<char>(b);
             }
         }
-        m_out.resize(to);
+        m_text.resize(to);
     }
 
     void Trim(std::size_t start) {
-        const auto* p = reinterpret_cast<const unsigned char*>(m_out.data());
-        std::size_t end = m_out.size();
+        const auto* p = reinterpret_cast<const unsigned char*>(m_text.data());
+        std::size_t end = m_text.size();
         while (end > start) {
             std::size_t at = end - 1;
             while (at > start && (p[at] & 0xC0) == 0x80) {
@@ -162,21 +165,51 @@ class StandardOutput : public CRowSink {
         while (begin < end && IsBlankAt(p + begin)) {
             begin += ce::Utf8LeadOf(p[begin]).length;
         }
-        m_out.resize(end);
+        m_text.resize(end);
         if (begin > start) {
-            m_out.erase(start, begin - start);
+            m_text.erase(start, begin - start);
         }
     }
 
-    bool Flush() {
-        if (m_error == 0 && std::fwrite(m_out.data(), 1, m_out.size(), stdout) != m_out.size()) {
+    std::string m_text;
+};
+
+// The rows go out as the scan hands them over, in large writes.
+class StandardOutput : public CRowSink {
+  public:
+    StandardOutput() : CRowSink(Form::Utf8) {}
+
+    bool OnRow(const Text& code, const Text& address) override {
+        m_lines.OnRow(code, address);
+        return m_lines.Bytes() < kOutputBlock || Flush();
+    }
+    std::unique_ptr<CRowPart> NewPart() override { return std::make_unique<RowLines>(); }
+    bool TakePart(CRowPart& part) override {
+        return Flush() && Write(static_cast<RowLines&>(part).Lines());
+    }
+
+    // 0 once every row is out, else what stopped the writing.
+    int Finish() {
+        if (Flush() && std::fflush(stdout) != 0) {
             m_error = errno;
         }
-        m_out.clear();
-        return m_error == 0;
+        return m_error;
     }
 
-    std::string m_out;
+  private:
+    bool Write(std::string_view text) {
+        if (m_error == 0 && std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
+            m_error = errno;
+        }
+        return m_error == 0;
+    }
+    bool Flush() {
+        const bool written = Write(m_lines.Lines());
+        m_lines.Clear();
+        return written;
+    }
+
+    RowLines m_lines;
     int m_error = 0;
 };
 
