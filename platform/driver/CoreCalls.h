@@ -90,7 +90,8 @@ HWND SipGetWindow();
 bool SipIsWindow(HWND hwnd);
 std::vector<SipKey> SipGetKeys();
 // The user pressed a key of the desktop's keyboard or its input method sent text: the syllable
-// the panel is composing is finished first, in the window it is composed in.
+// the panel is composing is finished first, in the window it is composed in, and the panel goes
+// down and stays down, wherever the focus goes, until the menu bar's button is tapped.
 void SipUserDesktopKey();
 // The user pressed somewhere but on the panel: the syllable being composed is finished first.
 void SipUserTapOutside();

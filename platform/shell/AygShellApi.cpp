@@ -109,7 +109,7 @@ BOOL SHHandleWMSettingChange(HWND hwnd, WPARAM wParam, LPARAM, void* info) {
 }
 
 BOOL SipShowIM(DWORD flags) {
-    ce::ShellScreen::Instance().ShowSip((flags & SIPF_ON) != 0);
+    ce::ShellScreen::Instance().RequestSip((flags & SIPF_ON) != 0);
     return TRUE;
 }
 

@@ -29,6 +29,8 @@ class InputPanel : public WindowExtra {
     // A window's text was set by other means: a syllable composed in it is dropped.
     void OnTextChanged(HWND hwnd);
     std::vector<SipKey> Keys() const;
+    // Whether the panel is handing text to a window at this moment.
+    bool Delivering() const { return m_delivering; }
 
   private:
     std::vector<InputPanelKey> Layout() const;

@@ -1,6 +1,7 @@
 // The menu bar along the bottom of the screen, with the input-panel button.
 #include "gdi/WinGdi.h"
 #include "shell/ShellCore.h"
+#include "shell/ShellScreen.h"
 #include "shell/ShellWindows.h"
 
 namespace ce {
@@ -75,6 +76,7 @@ LRESULT CALLBACK MenuBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         return 0;
     case WM_LBUTTONUP:
         if (st && st->press.Up(hwnd, InButton(lParam))) {
+            ShellScreen::Instance().UsePanel();
             SipShowIM(SipIsUp() ? SIPF_OFF : SIPF_ON);
         }
         return 0;

@@ -77,8 +77,29 @@ void ShellScreen::Shutdown() {
     }
     m_strip = m_panel = nullptr;
     m_sipUp = false;
+    m_desktopKeyboard = false;
     SetHoldRecognizer(nullptr);
     m_dialogs.clear();
+}
+
+void ShellScreen::RequestSip(bool up) {
+    if (!(up && DesktopKeyboardInUse())) {
+        ShowSip(up);
+    }
+}
+
+void ShellScreen::UseDesktopKeyboard() {
+    m_desktopKeyboard = true;
+    m_keyboardSession = GetMainWindow();
+    if (m_sipUp) {
+        ShowSip(false);
+    }
+}
+
+// The choice lasts for the session: while the main window it was made under is there.
+bool ShellScreen::DesktopKeyboardInUse() const {
+    return m_desktopKeyboard && m_keyboardSession == GetMainWindow() &&
+           (!m_keyboardSession || IsWindow(m_keyboardSession));
 }
 
 void ShellScreen::ShowSip(bool up) {
@@ -206,9 +227,15 @@ std::vector<SipKey> SipGetKeys() {
 }
 
 void SipUserDesktopKey() {
-    if (InputPanel* panel = InputPanel::Of(SipGetWindow())) {
+    InputPanel* panel = InputPanel::Of(SipGetWindow());
+    // The panel's own syllables reach the field as input-method text too.
+    if (panel && panel->Delivering()) {
+        return;
+    }
+    if (panel) {
         panel->Commit();
     }
+    ShellScreen::Instance().UseDesktopKeyboard();
 }
 
 void SipUserTapOutside() {

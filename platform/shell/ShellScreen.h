@@ -17,6 +17,13 @@ class ShellScreen {
     HWND Panel() const { return IsWindow(m_panel) ? m_panel : nullptr; }
     bool SipUp() const { return m_sipUp; }
     void ShowSip(bool up);
+    // SipShowIM: a raise is held back while the desktop's own keyboard is in use.
+    void RequestSip(bool up);
+    // A key came from the desktop's keyboard: the panel goes down and stays down, wherever the
+    // focus goes, until the menu bar's button is tapped (UsePanel).
+    void UseDesktopKeyboard();
+    void UsePanel() { m_desktopKeyboard = false; }
+    bool DesktopKeyboardInUse() const;
     // SHInitDialog flags a dialog was set up with (0 for none).
     DWORD DialogFlags(HWND dialog) const;
     void SetDialogFlags(HWND dialog, DWORD flags);
@@ -31,6 +38,9 @@ class ShellScreen {
     HWND m_strip = nullptr;
     HWND m_panel = nullptr;
     bool m_sipUp = false;
+    bool m_desktopKeyboard = false;
+    // The main window of the session the desktop's keyboard was chosen in.
+    HWND m_keyboardSession = nullptr;
     bool m_registered = false;
     bool m_hooked = false;
     std::map<HWND, DWORD> m_dialogs;

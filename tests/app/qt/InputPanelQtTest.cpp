@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -110,6 +111,17 @@ class InputPanelQtTest : public ProgramFolderTest {
             }
         }
     }
+    // Taps the menu bar's keyboard button.
+    static void TapSipButton() {
+        HWND bar = NULL;
+        for (HWND hwnd : ce::AllWindows()) {
+            if (ce::IsClass(hwnd, ce::kMenuBarClass) && IsWindowVisible(hwnd)) {
+                bar = hwnd;
+            }
+        }
+        ASSERT_NE(bar, nullptr);
+        QTest::mouseClick(WidgetOf(bar), Qt::LeftButton, {}, Centre(ce::MenuBarSipButtonRect()));
+    }
     std::u16string Text() const { return TextOf(Item(IDC_DONG)); }
     QImage GrabEdit() const { return Edit()->grab().toImage(); }
 
@@ -200,20 +212,34 @@ TEST_F(InputPanelQtTest, ADesktopKeyCommitsTheSyllableFirst) {
 
 TEST_F(InputPanelQtTest, TheMenuBarButtonRaisesAndLowersThePanelByHand) {
     std::vector<bool> up;
-    auto tapButton = [&]() {
-        HWND bar = NULL;
-        for (HWND hwnd : ce::AllWindows()) {
-            if (ce::IsClass(hwnd, ce::kMenuBarClass) && IsWindowVisible(hwnd)) {
-                bar = hwnd;
-            }
-        }
-        ASSERT_NE(bar, nullptr);
-        QTest::mouseClick(WidgetOf(bar), Qt::LeftButton, {}, Centre(ce::MenuBarSipButtonRect()));
-    };
     auto record = [&]() { up.push_back(ce::SipIsUp()); };
-    Run({record, tapButton, record, tapButton, record,
+    Run({record, TapSipButton, record, TapSipButton, record,
          [&]() { up.push_back(GetFocus() == Item(IDC_DONG)); }});
     EXPECT_EQ(up, (std::vector<bool>{true, false, true, true}));
+}
+
+TEST_F(InputPanelQtTest, ADesktopKeyLowersThePanelUntilTheMenuBarButtonIsTapped) {
+    std::vector<bool> up;
+    auto record = [&]() { up.push_back(ce::SipIsUp()); };
+    auto tapList = [&]() {
+        auto* area = qobject_cast<QAbstractScrollArea*>(WidgetOf(Item(IDC_RESULTS)));
+        ASSERT_NE(area, nullptr);
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, QPoint(50, 20));
+    };
+    auto tapField = [&]() { QTest::mouseClick(Edit(), Qt::LeftButton, {}, QPoint(5, 5)); };
+    auto commitByIme = [&]() {
+        QInputMethodEvent event;
+        event.setCommitString(QStringLiteral("동"));
+        QApplication::sendEvent(Edit(), &event);
+    };
+    Run({record,                                                       // the field's focus: up
+         [&]() { QTest::keyClick(FocusWidget(), Qt::Key_A); }, record, // a desktop key: down
+         tapList, tapField, record,                                    // the focus back: still down
+         TapSipButton, record,                                         // the button: up
+         [&]() { Tap({u"ㄱ"}); }, record,                              // the panel's own keys
+         tapList, record, tapField, record,                            // it follows the focus again
+         commitByIme, record}); // the desktop's input method counts as its keyboard
+    EXPECT_EQ(up, (std::vector<bool>{true, false, false, true, true, false, true, false}));
 }
 
 TEST_F(InputPanelQtTest, APressedKeyShowsPressedWhileTheStylusIsDown) {

@@ -410,8 +410,8 @@ TEST_F(SearchDlgQtTest, CaptionTapsSortAscendingThenDescending) {
 
 TEST_F(SearchDlgQtTest, TapOnTheListLowersTheInputPanel) {
     bool before = false, after = true;
-    Run({[&]() { Type(QStringLiteral("역삼")); }, [&]() { Key(Qt::Key_Return); },
-         [&]() { before = ce::SipIsUp(); }, [&]() { TapList(false, 0); },
+    // No desktop key on the way: one would lower the panel for good.
+    Run({[&]() { before = ce::SipIsUp(); }, [&]() { TapList(false, 0); },
          [&]() { after = ce::SipIsUp(); }},
         false);
     EXPECT_TRUE(before);
@@ -913,25 +913,25 @@ TEST_F(SearchDlgQtTest, EveryQuarterStepDrawsTheListsFrameWhole) {
     ce::QtScaledView* window = ce::QtDriver::Instance()->ScreenWindow();
     const double before = window->Scale();
     std::vector<std::string> broken;
-    Run({[&]() { Type(QStringLiteral("역삼")); }, [&]() { Key(Qt::Key_Return); },
-         [&]() { TapList(false, 0); },
-         [&]() {
-             for (double scale : {1.0, 1.25, 1.5, 1.75, 2.25}) {
-                 window->SetScale(scale);
-                 qttest::Pump();
-                 const QImage image = window->viewport()->grab().toImage();
-                 QWidget* list = WidgetOf(Item(IDC_RESULTS));
-                 const QRect box = ce::QtScaledView::ToDesktop(list, list->rect())
-                                       .translated(-window->viewport()->mapToGlobal(QPoint()));
-                 for (Qt::Edge edge : {Qt::LeftEdge, Qt::TopEdge, Qt::RightEdge, Qt::BottomEdge}) {
-                     if (!EdgeIsWhole(image, box, edge)) {
-                         broken.push_back(std::to_string(scale) + " edge " +
-                                          std::to_string(static_cast<int>(edge)));
-                     }
-                 }
-             }
-         }},
-        false);
+    std::vector<std::function<void()>> steps = {[&]() { Type(QStringLiteral("역삼")); },
+                                                [&]() { Key(Qt::Key_Return); },
+                                                [&]() { TapList(false, 0); }};
+    for (double scale : {1.0, 1.25, 1.5, 1.75, 2.25}) {
+        steps.push_back([window, scale]() { window->SetScale(scale); });
+        steps.push_back([&, scale]() {
+            const QImage image = window->viewport()->grab().toImage();
+            QWidget* list = WidgetOf(Item(IDC_RESULTS));
+            const QRect box = ce::QtScaledView::ToDesktop(list, list->rect())
+                                  .translated(-window->viewport()->mapToGlobal(QPoint()));
+            for (Qt::Edge edge : {Qt::LeftEdge, Qt::TopEdge, Qt::RightEdge, Qt::BottomEdge}) {
+                if (!EdgeIsWhole(image, box, edge)) {
+                    broken.push_back(std::to_string(scale) + " edge " +
+                                     std::to_string(static_cast<int>(edge)));
+                }
+            }
+        });
+    }
+    Run(steps, false);
     window->SetScale(before);
     EXPECT_EQ(broken, std::vector<std::string>());
 }
