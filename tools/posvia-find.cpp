@@ -50,6 +50,33 @@ bool MayHoldControl(std::uint64_t w) {
             zeroIn(w ^ (0xC2 * kOnes))) != 0;
 }
 
+bool MayHoldControl(std::string_view text) {
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text.data() + i, 8);
+        if (MayHoldControl(w)) {
+            return true;
+        }
+    }
+    if (i == text.size()) {
+        return false;
+    }
+    // The last word again, overlapping the one before; a short text byte by byte.
+    if (text.size() >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text.data() + text.size() - 8, 8);
+        return MayHoldControl(w);
+    }
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F || b == 0xC2) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Whether the character of well-formed UTF-8 at p is a blank to trim. Controls are blanks by
 // now; beyond ASCII only a few leads start a blank.
 bool IsBlankAt(const unsigned char* p) {
@@ -93,16 +120,8 @@ class StandardOutput : public CRowSink {
     void Field(std::string_view text) {
         const std::size_t start = m_out.size();
         m_out.append(text);
-        std::size_t i = 0;
-        for (; i + 8 <= text.size(); i += 8) {
-            std::uint64_t w;
-            std::memcpy(&w, text.data() + i, 8);
-            if (MayHoldControl(w)) {
-                break;
-            }
-        }
-        if (i < text.size()) {
-            Blank(start + i);
+        if (MayHoldControl(text)) {
+            Blank(start);
         }
         Trim(start);
     }
@@ -144,7 +163,9 @@ class StandardOutput : public CRowSink {
             begin += ce::Utf8LeadOf(p[begin]).length;
         }
         m_out.resize(end);
-        m_out.erase(start, begin - start);
+        if (begin > start) {
+            m_out.erase(start, begin - start);
+        }
     }
 
     bool Flush() {

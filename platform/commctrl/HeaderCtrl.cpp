@@ -619,7 +619,7 @@ void HeaderCtrl::EndTrack(bool commit) {
     }
 }
 
-BOOL HeaderCtrl::SetItemWidthAsUser(int item, int cx) {
+BOOL HeaderCtrl::UserResizeItem(int item, int cx) {
     if (item < 0 || item >= Count() || m_mode != Mode::None) {
         return FALSE;
     }
@@ -641,7 +641,7 @@ BOOL HeaderCtrl::SetItemWidthAsUser(int item, int cx) {
     return item < Count() && Width(item) == std::max(0, cx);
 }
 
-BOOL HeaderCtrl::MoveItemAsUser(int from, int to) {
+BOOL HeaderCtrl::UserMoveItem(int from, int to) {
     const int count = Count();
     if (from < 0 || from >= count || to < 0 || to >= count) {
         return FALSE;
@@ -666,26 +666,26 @@ BOOL HeaderCtrl::MoveItemAsUser(int from, int to) {
     return TRUE;
 }
 
-BOOL HeaderCtrl::ClickItemAsUser(int item) {
+BOOL HeaderCtrl::UserClickItem(int item) {
     if (item < 0 || item >= Count() || m_mode != Mode::None) {
         return FALSE;
     }
     return Click(item) ? TRUE : FALSE;
 }
 
-BOOL HeaderSetItemWidth(HWND header, int item, int cx) {
+BOOL HeaderUserResizeItem(HWND header, int item, int cx) {
     HeaderCtrl* self = HeaderCtrl::From(header);
-    return self != nullptr ? self->SetItemWidthAsUser(item, cx) : FALSE;
+    return self != nullptr ? self->UserResizeItem(item, cx) : FALSE;
 }
 
-BOOL HeaderMoveItem(HWND header, int from, int to) {
+BOOL HeaderUserMoveItem(HWND header, int from, int to) {
     HeaderCtrl* self = HeaderCtrl::From(header);
-    return self != nullptr ? self->MoveItemAsUser(from, to) : FALSE;
+    return self != nullptr ? self->UserMoveItem(from, to) : FALSE;
 }
 
-BOOL HeaderClickItem(HWND header, int item) {
+BOOL HeaderUserClickItem(HWND header, int item) {
     HeaderCtrl* self = HeaderCtrl::From(header);
-    return self != nullptr ? self->ClickItemAsUser(item) : FALSE;
+    return self != nullptr ? self->UserClickItem(item) : FALSE;
 }
 
 } // namespace ce

@@ -98,7 +98,9 @@ BOOL ListView::OnDeleteAllItems() {
         return FALSE;
     }
     m_items.Clear();
+    // An empty list has nothing to scroll: the next rows start at the left edge and the top.
     m_top = 0;
+    m_scrollX = 0;
     m_anchor = -1;
     Relayout();
     InvalidateAll();

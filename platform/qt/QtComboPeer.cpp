@@ -7,11 +7,13 @@
 #include <QTextCharFormat>
 #include <algorithm>
 
+#include "driver/CoreCalls.h"
+#include "driver/Driver.h"
 #include "qt/QtComboBox.h"
 #include "qt/QtConvert.h"
 #include "qt/QtDriver.h"
 #include "qt/QtFontCache.h"
-#include "user/ComboBox.h"
+#include "user/WinUser.h"
 
 namespace ce {
 
@@ -54,7 +56,7 @@ void QtComboPeer::Reload() {
     QtComboBox* combo = m_combo;
     combo->clear();
     QStringList texts;
-    for (const std::u16string& item : ComboItems(Hwnd())) {
+    for (const std::u16string& item : ComboGetItems(Hwnd())) {
         texts.append(ToQString(item));
     }
     combo->addItems(texts);
@@ -116,7 +118,7 @@ void QtComboPeer::SyncFont() {
     m_combo->setFont(font.font);
     RECT r{};
     GetWindowRect(Hwnd(), &r);
-    int list = ComboDroppedHeight(Hwnd()) - static_cast<int>(r.bottom - r.top);
+    int list = ComboGetDroppedHeight(Hwnd()) - static_cast<int>(r.bottom - r.top);
     m_combo->setMaxVisibleItems(std::max(1, list / std::max(1, font.ce.height + 2)));
 }
 

@@ -91,7 +91,7 @@ LRESULT CALLBACK CaptionStripProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
         return 0;
     case WM_LBUTTONUP:
         if (st && st->press.Up(hwnd, InDone(lParam))) {
-            ShellPressDone();
+            ShellUserPressDone();
         }
         return 0;
     case WM_ERASEBKGND:

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/CoreCalls.h"
 #include "shell/AygShell.h"
 #include "user/WindowCore.h"
 
@@ -21,7 +22,6 @@ void EnsureShell();
 // Destroys the shell's windows (a driver closing the screen).
 void ShutdownShell();
 HWND ShellCaptionStrip();
-HWND ShellInputPanel();
 
 // The window whose caption the strip shows: the active window or the first owner of it that
 // has a caption. NULL for none.
@@ -29,24 +29,7 @@ HWND ShellCaptionWindow();
 // Whether the strip shows the "ok" button: the captioned window is active, enabled and has
 // WS_EX_CAPTIONOKBTN.
 bool ShellShowsDone();
-// What tapping "ok" does: WM_COMMAND IDOK posted to the captioned window. False when the
-// strip shows no "ok".
-bool ShellPressDone();
 
 bool SipIsUp();
-
-// A key of the input panel as it shows now: its label, the name a screen reader gives it, its
-// rectangle in the panel's client coordinates, and whether it shows pressed (the stylus on
-// it, or shift held for the next letter).
-struct SipKey {
-    std::u16string label;
-    std::u16string name;
-    RECT rect;
-    bool pressed;
-};
-std::vector<SipKey> ShellSipKeys();
-// Finishes the syllable the panel is composing, in the window it is composed in. The desktop's
-// own keys and input method, and taps outside the panel, do this before they act.
-void ShellSipCommit();
 
 } // namespace ce

@@ -181,9 +181,9 @@ TEST_F(DialogPeerTest, TheFieldRefusesTextWiderThanItIs) {
     EXPECT_GT(length, 3);
     EXPECT_LT(length, 21);
     EXPECT_EQ(edit->text(), QString::fromUtf16(text));
-    EXPECT_TRUE(ce::ComboAcceptsEditText(combo, text));
+    EXPECT_TRUE(ce::ComboIsEditTextAllowed(combo, text));
     std::u16string more = std::u16string(text) + u"가";
-    EXPECT_FALSE(ce::ComboAcceptsEditText(combo, more));
+    EXPECT_FALSE(ce::ComboIsEditTextAllowed(combo, more));
     // Taking a character away makes room again.
     QTest::keyClick(Combo(dialog), Qt::Key_Backspace);
     QTest::keyClicks(Combo(dialog), "i");
@@ -251,7 +251,7 @@ TEST_F(DialogPeerTest, EachChangeOfTheListReadsAFewItemsNotTheWholeList) {
     long reads = model->reads;
     EXPECT_LT(reads, 4L * kItems);
 
-    std::vector<std::u16string> core = ce::ComboItems(combo);
+    std::vector<std::u16string> core = ce::ComboGetItems(combo);
     ASSERT_EQ(box->count(), static_cast<int>(core.size()));
     for (int i = 0; i < box->count(); ++i) {
         ASSERT_EQ(box->itemText(i).toStdU16String(), core[static_cast<std::size_t>(i)]) << i;

@@ -86,9 +86,9 @@ class InputPanelQtTest : public ProgramFolderTest {
         auto* combo = qobject_cast<QComboBox*>(WidgetOf(Item(IDC_DONG)));
         return combo ? combo->lineEdit() : nullptr;
     }
-    QWidget* Panel() const { return WidgetOf(ce::ShellInputPanel()); }
+    QWidget* Panel() const { return WidgetOf(ce::SipGetWindow()); }
     static RECT KeyRect(const std::u16string& label) {
-        for (const ce::SipKey& key : ce::ShellSipKeys()) {
+        for (const ce::SipKey& key : ce::SipGetKeys()) {
             if (key.label == label) {
                 return key.rect;
             }
