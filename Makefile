@@ -102,6 +102,7 @@ fuzz: deps
 
 # The Debian package, built by debhelper with Debian's hardening flags, into $(DEB_BUILD)/.
 deb: deps-deb
+	dpkg-checkbuilddeps
 	debian/rules clean
 	POSVIA_DEB_DIR=$(CURDIR)/$(DEB_BUILD) \
 		DEB_BUILD_OPTIONS="parallel=$${CMAKE_BUILD_PARALLEL_LEVEL:-$$(nproc)} $${DEB_BUILD_OPTIONS:-}" \

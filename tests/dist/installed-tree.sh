@@ -60,8 +60,9 @@ grep -q '^Keywords=.*우편번호' "$desktop" || fail "the desktop entry has no 
 [ "$(grep -c '^Categories=' "$desktop")" = 1 ] &&
     [ "$(sed -n 's/^Categories=//p' "$desktop")" = "Utility;" ] ||
     fail "the desktop entry's categories are not the one main category Utility"
-appstreamcli validate --no-net "$metainfo" >/dev/null ||
-    fail "appstreamcli validate: $(appstreamcli validate --no-net "$metainfo")"
+# The metainfo with the desktop entry and icons it names, as a software centre reads them.
+appstreamcli validate-tree --no-net "$root" >/dev/null ||
+    fail "appstreamcli validate-tree: $(appstreamcli validate-tree --no-net "$root")"
 
 for tool in posvia posvia-find posvia-data; do
     page=$usr/share/man/man1/$tool.1
