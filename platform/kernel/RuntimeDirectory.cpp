@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,6 +39,22 @@ bool MakeFolders(const std::string& path) {
     }
 }
 
+// Our own folder made too open (an older version, a umask, a hand-made folder) is closed to
+// others; a link, or a folder of someone else's, is left as it is.
+void TightenOwnDirectory(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+        (st.st_mode & 07777) != 0700) {
+        // The folder just opened, not whatever the name may point at by now.
+        ::chmod(("/proc/self/fd/" + std::to_string(fd)).c_str(), 0700);
+    }
+    ::close(fd);
+}
+
 } // namespace
 
 bool IsPrivateDirectory(const std::string& dir) {
@@ -64,6 +81,7 @@ std::string RuntimeDirectory() {
     }
     std::string dir = state + "/posvia";
     MakeFolders(dir);
+    TightenOwnDirectory(dir);
     return IsPrivateDirectory(dir) ? dir : std::string();
 }
 
