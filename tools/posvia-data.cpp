@@ -128,7 +128,8 @@ int main(int argc, char** argv) {
         std::u16string cePath = output ? CePathOf(output) : DefaultTarget();
         target = output ? std::string(output) : ce::CeToNativePath(cePath);
         errno = 0;
-        FILE* out = ce::TextWriter::Open(cePath.c_str());
+        // Postal data, not private: a new file is made as other tools make theirs.
+        FILE* out = ce::TextWriter::Open(cePath.c_str(), 0666);
         if (!out) {
             return Fail(kExitWriteError, "cannot write " + target + ": " +
                                              (errno ? std::strerror(errno)
