@@ -413,4 +413,36 @@ TEST_F(SearchDlgTest, HistoryEntriesBeginningWithUFeffComeBackAsWritten) {
     }
 }
 
+// A line of exactly 80 characters comes back as one entry, saved or written by hand; a longer
+// one comes back in pieces of 80.
+TEST_F(SearchDlgTest, HistoryLinesComeBackWholeUpToEightyCharacters) {
+    std::u16string eighty;
+    for (int i = 0; i < 80; ++i) {
+        eighty += static_cast<char16_t>(u'가' + i);
+    }
+    const std::u16string seventyNine = eighty.substr(0, 79);
+    Run({[&](HWND dlg) { Search(dlg, eighty.c_str()); }}, IDOK);
+    EXPECT_EQ(ReadFile("posvialist.txt"), ce::Utf16ToUtf8(eighty) + "\n");
+    std::vector<std::u16string> reloaded;
+    Run({[&](HWND dlg) { reloaded = ComboEntries(dlg); }}, IDCANCEL);
+    EXPECT_EQ(reloaded, std::vector<std::u16string>{eighty});
+
+    struct Case {
+        std::u16string file;
+        std::vector<std::u16string> entries;
+    };
+    const Case cases[] = {
+        {eighty + u"\n", {eighty}},
+        {eighty, {eighty}},
+        {seventyNine + u"\n" + eighty + u"\r\n", {seventyNine, eighty}},
+        {eighty + u"역\n", {eighty, u"역"}},
+        {eighty + eighty + u"\n", {eighty, eighty}},
+    };
+    for (const Case& c : cases) {
+        WriteFile("posvialist.txt", ce::Utf16ToUtf8(c.file));
+        Run({[&](HWND dlg) { reloaded = ComboEntries(dlg); }}, IDCANCEL);
+        EXPECT_EQ(reloaded, c.entries) << ce::Utf16ToUtf8(c.file);
+    }
+}
+
 } // namespace
