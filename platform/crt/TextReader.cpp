@@ -1,5 +1,6 @@
 #include "crt/TextReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -7,6 +8,7 @@
 #include <unordered_set>
 
 #include "crt/FileAccess.h"
+#include "crt/LineEncodingRule.h"
 #include "crt/TextEncodingRule.h"
 #include "kernel/WinBase.h"
 
@@ -51,7 +53,7 @@ bool DetectFromFile(int fd, TextEncoding& encoding) {
 
 } // namespace
 
-FILE* TextReader::Open(const WCHAR* cePath) {
+FILE* TextReader::Open(const WCHAR* cePath, Decoding decoding) {
     int fd = OpenForReading(cePath);
     if (fd < 0) {
         return nullptr;
@@ -63,6 +65,13 @@ FILE* TextReader::Open(const WCHAR* cePath) {
         return nullptr;
     }
     auto* reader = new TextReader(fd, encoding);
+    // CP949 by the rule means no BOM and not UTF-8 throughout: only then do lines differ.
+    if (decoding == Decoding::PerLine && encoding == TextEncoding::Cp949 &&
+        !reader->FindLineRuns()) {
+        SetLastErrorFromErrno(errno);
+        delete reader;
+        return nullptr;
+    }
     cookie_io_functions_t io{};
     io.read = &TextReader::CookieRead;
     io.close = &TextReader::CookieClose;
@@ -83,7 +92,93 @@ bool TextReader::IsReader(FILE* stream) {
     return Registry().count(stream) != 0;
 }
 
-TextReader::TextReader(int fd, TextEncoding encoding) : m_fd(fd), m_decoder(encoding) {}
+TextReader::TextReader(int fd, TextEncoding encoding)
+    : m_fd(fd), m_decoder(encoding), m_current(encoding) {}
+
+bool TextReader::FindLineRuns() {
+    // Each line's kind first, since a line valid in both encodings goes with the others.
+    LineEncodingRule rule;
+    std::vector<std::pair<off_t, LineEncodingRule::Kind>> lines;
+    bool utf8Only = false;
+    off_t lineStart = 0;
+    off_t offset = 0;
+    auto endLine = [&](off_t next) {
+        const LineEncodingRule::Kind kind = rule.EndLine();
+        if (kind != LineEncodingRule::Kind::Ascii) {
+            lines.emplace_back(lineStart, kind);
+            utf8Only = utf8Only || kind == LineEncodingRule::Kind::Utf8Only;
+        }
+        lineStart = next;
+    };
+    char chunk[1 << 16];
+    for (;;) {
+        ssize_t got = pread(m_fd, chunk, sizeof chunk, offset);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        std::string_view bytes(chunk, static_cast<std::size_t>(got));
+        for (std::size_t at = 0; at < bytes.size();) {
+            std::size_t lf = bytes.find('\n', at);
+            std::size_t end = lf == std::string_view::npos ? bytes.size() : lf + 1;
+            rule.Feed(bytes.substr(at, end - at));
+            if (lf != std::string_view::npos) {
+                endLine(offset + static_cast<off_t>(end));
+            }
+            at = end;
+        }
+        offset += got;
+    }
+    endLine(offset);
+    for (const auto& [start, kind] : lines) {
+        const TextEncoding encoding = LineEncodingRule::EncodingOf(kind, utf8Only);
+        if (encoding != (m_runs.empty() ? m_current : m_runs.back().encoding)) {
+            m_runs.push_back({start, encoding});
+        }
+    }
+    if (std::any_of(m_runs.begin(), m_runs.end(),
+                    [](const Run& run) { return run.encoding == TextEncoding::Utf8; })) {
+        m_otherDecoder = std::make_unique<TextDecoder>(TextEncoding::Utf8);
+    }
+    return true;
+}
+
+// Lines are read line by line only in a file that is CP949 by the rule: the other decoder is
+// the one for its UTF-8 lines.
+TextDecoder& TextReader::DecoderFor(TextEncoding encoding) {
+    return encoding == TextEncoding::Utf8 && m_otherDecoder ? *m_otherDecoder : m_decoder;
+}
+
+void TextReader::DecodeRaw(std::u16string& decoded) {
+    std::size_t at = 0;
+    while (at < m_raw.size()) {
+        const off_t here = m_rawStart + static_cast<off_t>(at);
+        while (m_nextRun < m_runs.size() && m_runs[m_nextRun].start <= here) {
+            m_current = m_runs[m_nextRun++].encoding;
+        }
+        // Up to where the next run begins, at the start of a line: decoded whole there.
+        std::size_t end = m_raw.size();
+        bool complete = m_atEnd;
+        if (m_nextRun < m_runs.size() &&
+            m_runs[m_nextRun].start - here < static_cast<off_t>(m_raw.size() - at)) {
+            end = at + static_cast<std::size_t>(m_runs[m_nextRun].start - here);
+            complete = true;
+        }
+        const std::string_view piece = std::string_view(m_raw).substr(at, end - at);
+        at += DecoderFor(m_current).Decode(piece, decoded, complete);
+        if (at < end) {
+            // An incomplete sequence at the end: it waits for the next read.
+            break;
+        }
+    }
+    m_raw.erase(0, at);
+    m_rawStart += static_cast<off_t>(at);
+}
 
 TextReader::~TextReader() {
     if (m_fd >= 0) {
@@ -121,8 +216,7 @@ bool TextReader::Fill() {
         m_atEnd = got == 0;
         m_raw.append(chunk, got);
         std::u16string decoded;
-        std::size_t used = m_decoder.Decode(m_raw, decoded, m_atEnd);
-        m_raw.erase(0, used);
+        DecodeRaw(decoded);
         Emit(decoded);
         if (m_atEnd && m_pendingCr) {
             m_pendingCr = false;

@@ -445,4 +445,31 @@ TEST_F(SearchDlgTest, HistoryLinesComeBackWholeUpToEightyCharacters) {
     }
 }
 
+// One stray byte in the history spoils only its own line, and the good entries are saved back
+// as they were; a history wholly in CP949, as a device kept it, reads whole.
+TEST_F(SearchDlgTest, AHistoryIsReadLineByLine) {
+    const std::string strayByte = "삼성\n\xFF\n역삼1\n";
+    // 홍천 and 청 in CP949 are valid UTF-8 too; the rest of the file says what they are.
+    const std::string cp949 = "\xC8\xAB\xC3\xB5\n\xC3\xBB\n\xBF\xAA\xBB\xEF\n";
+    struct Case {
+        std::string file;
+        std::vector<std::u16string> entries;
+    };
+    const Case cases[] = {
+        {strayByte, {u"삼성", u"\uFFFD", u"역삼1"}},
+        {cp949, {u"홍천", u"청", u"역삼"}},
+    };
+    for (const Case& c : cases) {
+        WriteFile("posvialist.txt", c.file);
+        std::vector<std::u16string> loaded;
+        Run({[&](HWND dlg) { loaded = ComboEntries(dlg); }}, IDOK);
+        EXPECT_EQ(loaded, c.entries);
+        std::string saved;
+        for (const std::u16string& entry : c.entries) {
+            saved += ce::Utf16ToUtf8(entry) + "\n";
+        }
+        EXPECT_EQ(ReadFile("posvialist.txt"), saved);
+    }
+}
+
 } // namespace
