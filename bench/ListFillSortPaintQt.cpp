@@ -4,23 +4,26 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QPixmap>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <unistd.h>
 
+#include "app/CSearchDlg.h"
 #include "bench/QtBenchSupport.h"
-#include "gdi/GdiInternal.h"
+#include "gdi/GdiCore.h"
 #include "kernel/CePath.h"
-#include "listctrl/CSortListCtrl.h"
 #include "qt/QtDriver.h"
 #include "qt/QtFontCache.h"
+#include "res/resource.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kListId = 1002;
-constexpr int kWidth = 240;
-constexpr int kHeight = 250;
 constexpr int kExpectedRows = 29627;
 
 struct Times {
@@ -40,58 +43,44 @@ int CountPixels(const QPixmap& pixmap, QRgb colour) {
     return n;
 }
 
+// The main dialog itself: its own OnInitDialog sets up the list the rows go into.
+class BenchDlg : public CSearchDlg {
+  public:
+    CSortListCtrl& List() { return m_list; }
+};
+
 class OursBench {
   public:
+    explicit OursBench(BenchDlg& dlg) : m_dlg(dlg) {}
+
     bool Open() {
-        InitCommonControls();
-        if (!m_parent.CreateEx(0, AfxRegisterWndClass(0), u"bench", WS_POPUP | WS_VISIBLE, 0, 0,
-                               kWidth, 320, NULL, 0)) {
-            return false;
-        }
-        HWND list = CreateWindowExW(
-            0, WC_LISTVIEWW, u"", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT, 0, 0,
-            kWidth, kHeight, m_parent.m_hWnd,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)), NULL, NULL);
-        if (list == NULL || !m_list.SubclassWindow(list)) {
-            return false;
-        }
-        // As the main dialog's OnInitDialog sets it up.
-        m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
-        m_list.SetHeaderColors(0x00C8FFC8, 0x00000000);
-        m_list.SetColumnCount(2);
-        m_list.SetRowBkColors(0x00FFFFFF, 0x00E6E6E6);
-        m_list.SetRowTextColors(0x00000000, 0x00000000);
-        m_list.InsertColumn(0, _T("우편"), LVCFMT_LEFT, 50);
-        m_list.SetColumnSortKind(0, SORTKIND_TEXT);
-        m_list.InsertColumn(1, _T("주소"), LVCFMT_LEFT, 200);
-        m_list.SetColumnSortKind(1, SORTKIND_TEXT);
-        m_widget = ce::QtDriver::WidgetOf(list);
+        m_widget = ce::QtDriver::WidgetOf(m_dlg.List().m_hWnd);
         return m_widget != nullptr;
     }
-    void Close() { m_parent.DestroyWindow(); }
+    QSize Size() const { return m_widget->size(); }
 
     void Run(const std::vector<bench::Row>& rows, Times& times) {
-        m_list.DeleteAllItems();
-        m_list.SetColumnSortKind(1, SORTKIND_TEXT);
+        CSortListCtrl& list = m_dlg.List();
+        list.DeleteAllItems();
+        list.SetColumnSortKind(1, SORTKIND_TEXT);
         QApplication::processEvents();
 
         auto t0 = bench::Clock::now();
         // As CPostalFile::Search adds each row.
         for (std::size_t i = 0; i < rows.size(); i++) {
-            m_list.InsertItem(LVIF_TEXT, static_cast<int>(i),
-                              static_cast<LPCTSTR>(rows[i].code.c_str()), 0, 0, 0, 0);
-            m_list.SetItemText(static_cast<int>(i), 1,
-                               static_cast<LPCTSTR>(rows[i].address.c_str()));
+            list.InsertItem(LVIF_TEXT, static_cast<int>(i),
+                            static_cast<LPCTSTR>(rows[i].code.c_str()), 0, 0, 0, 0);
+            list.SetItemText(static_cast<int>(i), 1, static_cast<LPCTSTR>(rows[i].address.c_str()));
         }
         auto t1 = bench::Clock::now();
-        // A tap on the caption "주소", as the list view tells its parent.
+        // A tap on the caption "주소", as the list view tells the dialog.
         NMLISTVIEW nm{};
-        nm.hdr.hwndFrom = m_list.m_hWnd;
-        nm.hdr.idFrom = kListId;
+        nm.hdr.hwndFrom = list.m_hWnd;
+        nm.hdr.idFrom = IDC_RESULTS;
         nm.hdr.code = LVN_COLUMNCLICK;
         nm.iItem = -1;
         nm.iSubItem = 1;
-        m_parent.SendMessage(WM_NOTIFY, kListId, reinterpret_cast<LPARAM>(&nm));
+        m_dlg.SendMessage(WM_NOTIFY, IDC_RESULTS, reinterpret_cast<LPARAM>(&nm));
         auto t2 = bench::Clock::now();
         m_grab = m_widget->grab();
         auto t3 = bench::Clock::now();
@@ -102,19 +91,19 @@ class OursBench {
     }
 
     bool Check(const std::vector<bench::Row>& rows, std::string& why) {
-        if (m_list.GetItemCount() != static_cast<int>(rows.size())) {
+        CSortListCtrl& list = m_dlg.List();
+        if (list.GetItemCount() != static_cast<int>(rows.size())) {
             why = "row count";
             return false;
         }
-        for (int i = 1; i < m_list.GetItemCount(); i++) {
-            if (std::u16string_view(static_cast<LPCTSTR>(m_list.GetItemText(i - 1, 1))) >
-                std::u16string_view(static_cast<LPCTSTR>(m_list.GetItemText(i, 1)))) {
+        for (int i = 1; i < list.GetItemCount(); i++) {
+            if (std::u16string_view(static_cast<LPCTSTR>(list.GetItemText(i - 1, 1))) >
+                std::u16string_view(static_cast<LPCTSTR>(list.GetItemText(i, 1)))) {
                 why = "not sorted at row " + std::to_string(i);
                 return false;
             }
         }
-        if (m_grab.size() != QSize(kWidth, kHeight) ||
-            CountPixels(m_grab, qRgb(0xE6, 0xE6, 0xE6)) == 0) {
+        if (m_grab.size() != Size() || CountPixels(m_grab, qRgb(0xE6, 0xE6, 0xE6)) == 0) {
             why = "the grab shows no rows";
             return false;
         }
@@ -122,15 +111,14 @@ class OursBench {
     }
 
   private:
-    CWnd m_parent;
-    CSortListCtrl m_list;
+    BenchDlg& m_dlg;
     QWidget* m_widget = nullptr;
     QPixmap m_grab;
 };
 
 class TreeBench {
   public:
-    TreeBench() {
+    explicit TreeBench(QSize size) {
         m_tree.setColumnCount(2);
         m_tree.setHeaderLabels({QString::fromUtf8("우편"), QString::fromUtf8("주소")});
         m_tree.setColumnWidth(0, 50);
@@ -141,7 +129,7 @@ class TreeBench {
         QFont font("Arial");
         font.setPixelSize(11);
         m_tree.setFont(font);
-        m_tree.setGeometry(260, 0, kWidth, kHeight);
+        m_tree.setGeometry(260, 0, size.width(), size.height());
         m_tree.show();
     }
 
@@ -175,7 +163,7 @@ class TreeBench {
             why = "row count";
             return false;
         }
-        if (m_grab.size() != QSize(kWidth, kHeight)) {
+        if (m_grab.size() != m_tree.size()) {
             why = "grab size";
             return false;
         }
@@ -187,42 +175,15 @@ class TreeBench {
     QPixmap m_grab;
 };
 
-} // namespace
-
-int main(int argc, char** argv) {
-    std::string data = argc > 1 ? argv[1] : "posvia.csv";
-    int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-
-    std::u16string cePath = ce::NativeToCePath(std::filesystem::absolute(data).string());
-    auto s0 = bench::Clock::now();
-    std::vector<bench::Row> rows =
-        bench::SearchRows(static_cast<LPCTSTR>(cePath.c_str()), _T("동"));
-    double searchMs = bench::MsBetween(s0, bench::Clock::now());
-    if (rows.size() != static_cast<std::size_t>(kExpectedRows)) {
-        std::fprintf(stderr, "warning: \"동\" matched %zu rows, not %d\n", rows.size(),
-                     kExpectedRows);
-    }
-    if (rows.empty()) {
-        return 1;
-    }
-
-    QApplication app(argc, argv);
-    // As the program starts: Qt's own widgets in the device's font.
-    QApplication::setFont(ce::QtFontCache::Make(ce::SystemLogFont()));
-    ce::QtDriver driver;
-    ce::SetDriver(&driver);
-
-    OursBench ours;
+// Both lists in turn, one unmeasured round each first; prints the figures.
+int Measure(BenchDlg& dlg, const std::vector<bench::Row>& rows, int runs, double searchMs) {
+    OursBench ours(dlg);
     if (!ours.Open()) {
-        std::fprintf(stderr, "cannot create the list\n");
+        std::fprintf(stderr, "the main dialog's list has no Qt widget\n");
         return 1;
     }
-    TreeBench tree;
+    TreeBench tree(ours.Size());
     Times oursTimes, treeTimes;
-    // One unmeasured round each first, then the two in turn.
     Times warm;
     ours.Run(rows, warm);
     tree.Run(rows, warm);
@@ -243,7 +204,8 @@ int main(int argc, char** argv) {
 
     std::printf("List view: %zu rows of \"동\" (search of the data file once: %.1f ms), %dx%d, "
                 "platform %s\n",
-                rows.size(), searchMs, kWidth, kHeight, qPrintable(QApplication::platformName()));
+                rows.size(), searchMs, ours.Size().width(), ours.Size().height(),
+                qPrintable(QApplication::platformName()));
     bench::PrintHeader("fill, sort by 주소, paint one screen", runs);
     bench::PrintRow("fill (insert + text of each row)", bench::Median(oursTimes.fill),
                     bench::Median(treeTimes.fill));
@@ -252,8 +214,57 @@ int main(int argc, char** argv) {
     bench::PrintRow("paint one screen (grab)", bench::Median(oursTimes.paint),
                     bench::Median(treeTimes.paint));
     std::printf("aim: ours no slower than QTreeWidget in each step (ratio <= 1)\n");
+    return status;
+}
 
-    ours.Close();
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string data = argc > 1 ? argv[1] : "posvia.csv";
+    int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+
+    std::u16string cePath = ce::NativeToCePath(fs::absolute(data).string());
+    auto s0 = bench::Clock::now();
+    std::vector<bench::Row> rows =
+        bench::SearchRows(static_cast<LPCTSTR>(cePath.c_str()), _T("동"));
+    double searchMs = bench::MsBetween(s0, bench::Clock::now());
+    if (rows.size() != static_cast<std::size_t>(kExpectedRows)) {
+        std::fprintf(stderr, "warning: \"동\" matched %zu rows, not %d\n", rows.size(),
+                     kExpectedRows);
+    }
+    if (rows.empty()) {
+        return 1;
+    }
+
+    // A folder of its own as the program's, so the dialog reads no one's history.
+    fs::path dir = fs::temp_directory_path() / ("posvia-bench-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    ce::SetModulePathForTest((dir / "posvia").string());
+
+    QApplication app(argc, argv);
+    // As the program starts: Qt's own widgets in the device's font.
+    QApplication::setFont(ce::QtFontCache::Make(ce::SystemLogFont()));
+    ce::QtDriver driver;
+    ce::SetDriver(&driver);
+    int status = 1;
+    {
+        BenchDlg dlg;
+        std::function<void()> start = [&] {
+            if (dlg.m_hWnd == NULL) {
+                QTimer::singleShot(10, start);
+                return;
+            }
+            status = Measure(dlg, rows, runs, searchMs);
+            PostMessageW(dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        };
+        QTimer::singleShot(0, start);
+        dlg.DoModal();
+    }
     ce::SetDriver(nullptr);
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
     return status;
 }

@@ -1,4 +1,4 @@
-// The scan alone with a chosen chunk size and number of threads, rows as text to a counter
+// The scan alone with a chosen chunk size and number of threads, rows as UTF-8 to a counter
 // (best of N). Usage: ScanTuning DATA_FILE QUERY CHUNK_KB THREADS [RUNS]
 #include <algorithm>
 #include <chrono>
@@ -12,10 +12,11 @@
 
 namespace {
 
-struct CountBytes : CPostalScanner::CTextSink {
+struct CountBytes : CRowSink {
+    CountBytes() : CRowSink(Form::Utf8) {}
     std::size_t bytes = 0;
-    bool OnText(std::string_view rows) override {
-        bytes += rows.size();
+    bool OnRow(const Text& code, const Text& address) override {
+        bytes += code.utf8.size() + address.utf8.size() + 2;
         return true;
     }
 };

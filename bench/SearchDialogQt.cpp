@@ -15,7 +15,7 @@
 
 #include "app/CSearchDlg.h"
 #include "bench/QtBenchSupport.h"
-#include "gdi/GdiInternal.h"
+#include "gdi/GdiCore.h"
 #include "kernel/CePath.h"
 #include "qt/QtDriver.h"
 #include "qt/QtFontCache.h"

@@ -39,9 +39,13 @@ struct List {
 };
 
 // Rows of the scan alone, without a list view.
-struct CountRows : CPostalScanner::CRowSink {
+struct CountRows : CRowSink {
+    CountRows() : CRowSink(Form::Utf16) {}
     std::size_t rows = 0;
-    void OnRow(const CString&, const CString&) override { ++rows; }
+    bool OnRow(const Text&, const Text&) override {
+        ++rows;
+        return true;
+    }
 };
 
 } // namespace

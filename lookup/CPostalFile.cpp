@@ -1,43 +1,30 @@
 #include "lookup/CPostalFile.h"
 
 #include "Windows.h"
+#include "lookup/CPostalScanner.h"
 #include "mfc/AfxMessageBox.h"
 
 namespace {
 
 // Appends each row to the result list, numbered from 0 in the order they come.
-class ListRows : public CPostalScanner::CRowSink {
+class ListRows : public CRowSink {
   public:
-    explicit ListRows(CListCtrl& list) : m_list(list) {}
+    explicit ListRows(CListCtrl& list) : CRowSink(Form::Utf16), m_list(list) {}
 
-    void OnRow(const CString& code, const CString& address) override {
-        m_list.InsertItem(LVIF_TEXT, m_nRows, code, 0, 0, 0, 0);
-        m_list.SetItemText(m_nRows, 1, address);
+    bool OnRow(const Text& code, const Text& address) override {
+        m_strCode.SetString(code.utf16.data(), static_cast<int>(code.utf16.size()));
+        m_strAddress.SetString(address.utf16.data(), static_cast<int>(address.utf16.size()));
+        m_list.InsertItem(LVIF_TEXT, m_nRows, m_strCode, 0, 0, 0, 0);
+        m_list.SetItemText(m_nRows, 1, m_strAddress);
         ++m_nRows;
+        return true;
     }
-
-    int Count() const { return m_nRows; }
 
   private:
     CListCtrl& m_list;
+    CString m_strCode;
+    CString m_strAddress;
     int m_nRows = 0;
-};
-
-// Passes the rows on, noting that there were some.
-class TextRows : public CPostalScanner::CTextSink {
-  public:
-    explicit TextRows(CPostalScanner::CTextSink& out) : m_out(out) {}
-
-    bool OnText(std::string_view rows) override {
-        m_bAny = true;
-        return m_out.OnText(rows);
-    }
-
-    bool Any() const { return m_bAny; }
-
-  private:
-    CPostalScanner::CTextSink& m_out;
-    bool m_bAny = false;
 };
 
 } // namespace
@@ -50,22 +37,14 @@ CPostalFile::~CPostalFile() {
 
 BOOL CPostalFile::Search(CListCtrl& list, LPCTSTR query) {
     ListRows rows(list);
-    BOOL opened = CPostalScanner(query).Scan(m_strPath, rows);
-    return Report(opened, rows.Count() > 0);
-}
-
-BOOL CPostalFile::Search(CPostalScanner::CTextSink& out, LPCTSTR query) {
-    TextRows rows(out);
-    BOOL opened = CPostalScanner(query).Scan(m_strPath, rows);
-    return Report(opened, rows.Any());
-}
-
-BOOL CPostalFile::Report(BOOL opened, bool found) {
-    if (!opened) {
+    // A scan that ends early, on a failed read or when memory runs out, keeps the rows it
+    // found, as the record loop would.
+    const CPostalScanner::Result result = CPostalScanner(query).Scan(m_strPath, rows);
+    if (!result.opened) {
         AfxMessageBox(CString(_T("File Open Error!\n")) + m_strPath, 0, 0);
         return FALSE;
     }
-    if (!found) {
+    if (result.rows == 0) {
         AfxMessageBox(_T("존재하지 않는 동입니다!"), 0, 0);
         return FALSE;
     }

@@ -1,7 +1,6 @@
 // Reader of the postal-code data file: one search request, rows in file order.
 #pragma once
 
-#include "lookup/CPostalScanner.h"
 #include "mfc/CListCtrl.h"
 #include "mfc/CString.h"
 
@@ -14,12 +13,6 @@ class CPostalFile {
     // FALSE, after a message box, when the file cannot be opened or nothing matched.
     BOOL Search(CListCtrl& list, LPCTSTR query);
 
-    // The same rows as text, for output without a list.
-    BOOL Search(CPostalScanner::CTextSink& rows, LPCTSTR query);
-
   protected:
     CString m_strPath;
-
-  private:
-    BOOL Report(BOOL opened, bool found);
 };

@@ -1,7 +1,7 @@
 // Dialog template IDD_ABOUTBOX: the small About box.
 #include "Windows.h"
 #include "res/resource.h"
-#include "user/WindowCore.h"
+#include "user/Resources.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "Windows.h"
 #include "res/resource.h"
-#include "user/WindowCore.h"
+#include "user/Resources.h"
 
 namespace {
 

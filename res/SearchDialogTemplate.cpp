@@ -1,7 +1,7 @@
 // Dialog template IDD_SEARCH_DIALOG: the full-screen search dialog.
 #include "Windows.h"
 #include "res/resource.h"
-#include "user/WindowCore.h"
+#include "user/Resources.h"
 
 namespace {
 

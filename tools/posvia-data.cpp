@@ -11,6 +11,7 @@
 #include "data/PostalDataBuilder.h"
 #include "data/RangeFile.h"
 #include "kernel/CePath.h"
+#include "kernel/UserStore.h"
 #include "kernel/WinBase.h"
 
 namespace {
@@ -126,7 +127,10 @@ int main(int argc, char** argv) {
         }
     } else {
         std::u16string cePath = output ? CePathOf(output) : DefaultTarget();
-        target = output ? std::string(output) : ce::CeToNativePath(cePath);
+        // Beside a program this user cannot update, the file goes to the user's own store.
+        const std::string native = ce::CeToNativePath(cePath);
+        const std::string stored = ce::UserStore::ForWriting(native);
+        target = output && stored == native ? std::string(output) : stored;
         errno = 0;
         // Postal data, not private: a new file is made as other tools make theirs.
         FILE* out = ce::TextWriter::Open(cePath.c_str(), 0666);

@@ -1,5 +1,6 @@
 // posvia-find: the postal-code search of Posvia from the shell.
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,48 +9,186 @@
 #include <string_view>
 #include <vector>
 
+#include "PosviaVersion.h"
 #include "Windows.h"
+#include "crt/WCrt.h"
 #include "kernel/CePath.h"
 #include "kernel/OutputPipe.h"
+#include "kernel/UserStore.h"
 #include "kernel/Utf.h"
 #include "lookup/AppDirectory.h"
-#include "lookup/CPostalFile.h"
-#include "null/NullDriver.h"
+#include "lookup/CPostalScanner.h"
 
 namespace {
 
 constexpr int kExitRows = 0;
 constexpr int kExitNoMatch = 1;
-constexpr int kExitOpenError = 2;
+constexpr int kExitUnreadable = 2;
 constexpr int kExitUsage = 64;
 constexpr int kExitWriteError = 74;
 
-const char kUsage[] = "usage: posvia-find [--data FILE] QUERY\n";
+constexpr std::size_t kOutputBlock = 1 << 16;
 
-// The rows go out as the search hands them over, in large writes.
-class StandardOutput : public CPostalScanner::CTextSink {
-  public:
-    bool OnText(std::string_view rows) override {
-        if (std::fwrite(rows.data(), 1, rows.size(), stdout) != rows.size()) {
-            m_error = errno;
+const char kUsage[] = "usage: posvia-find [--data FILE] QUERY\n";
+const char kHelp[] =
+    "Lists every record of Posvia's postal-code data whose dong contains QUERY, one line a\n"
+    "record: the postal code, a tab, and the address, in file order (UTF-8).\n"
+    "\n"
+    "  --data FILE  search FILE instead of the posvia.csv beside posvia-find\n"
+    "  --help       show this help and exit\n"
+    "  --version    show the version and exit\n"
+    "\n"
+    "Exit status: 0 rows were found, 1 no record matched, 2 the data file cannot be read,\n"
+    "64 bad usage, 74 the rows cannot be written.\n";
+
+// Whether any of the 8 bytes of w is below 0x20, DEL, or 0xC2 (the lead of U+0080..U+00FF).
+bool MayHoldControl(std::uint64_t w) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    auto zeroIn = [&](std::uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+    return (((w - 0x20 * kOnes) & ~w & kHigh) | zeroIn(w ^ (0x7F * kOnes)) |
+            zeroIn(w ^ (0xC2 * kOnes))) != 0;
+}
+
+bool MayHoldControl(std::string_view text) {
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text.data() + i, 8);
+        if (MayHoldControl(w)) {
+            return true;
         }
-        return m_error == 0;
     }
+    if (i == text.size()) {
+        return false;
+    }
+    // The last word again, overlapping the one before; a short text byte by byte.
+    if (text.size() >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text.data() + text.size() - 8, 8);
+        return MayHoldControl(w);
+    }
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F || b == 0xC2) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the character of well-formed UTF-8 at p is a blank to trim. Controls are blanks by
+// now; beyond ASCII only a few leads start a blank.
+bool IsBlankAt(const unsigned char* p) {
+    if (p[0] < 0x80) {
+        return p[0] == ' ';
+    }
+    if (p[0] != 0xC2 && (p[0] < 0xE1 || p[0] > 0xE3)) {
+        return false;
+    }
+    const std::size_t length = ce::Utf8LeadOf(p[0]).length;
+    char32_t c = p[0] & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        c = (c << 6) | (p[i] & 0x3F);
+    }
+    return iswspace(static_cast<WCHAR>(c));
+}
+
+// Rows as lines of code TAB address LF, each field without the blanks at its ends (as the copy
+// menu has them) and with every control character a blank, so one row is one line.
+class StandardOutput : public CRowSink {
+  public:
+    StandardOutput() : CRowSink(Form::Utf8) { m_out.reserve(2 * kOutputBlock); }
+
+    bool OnRow(const Text& code, const Text& address) override {
+        Field(code.utf8);
+        m_out.push_back('\t');
+        Field(address.utf8);
+        m_out.push_back('\n');
+        return m_out.size() < kOutputBlock || Flush();
+    }
+
     // 0 once every row is out, else what stopped the writing.
     int Finish() {
-        if (m_error == 0 && std::fflush(stdout) != 0) {
+        if (Flush() && std::fflush(stdout) != 0) {
             m_error = errno;
         }
         return m_error;
     }
 
   private:
+    void Field(std::string_view text) {
+        const std::size_t start = m_out.size();
+        m_out.append(text);
+        if (MayHoldControl(text)) {
+            Blank(start);
+        }
+        Trim(start);
+    }
+
+    // Every control character from `from` on becomes a blank; a C1 control takes two bytes.
+    void Blank(std::size_t from) {
+        char* p = m_out.data();
+        std::size_t to = from;
+        for (std::size_t i = from; i < m_out.size(); ++i) {
+            const auto b = static_cast<unsigned char>(p[i]);
+            const auto next = i + 1 < m_out.size() ? static_cast<unsigned char>(p[i + 1]) : 0;
+            if (b < 0x20 || b == 0x7F) {
+                p[to++] = ' ';
+            } else if (b == 0xC2 && next >= 0x80 && next < 0xA0) {
+                p[to++] = ' ';
+                ++i;
+            } else {
+                p[to++] = static_cast<char>(b);
+            }
+        }
+        m_out.resize(to);
+    }
+
+    void Trim(std::size_t start) {
+        const auto* p = reinterpret_cast<const unsigned char*>(m_out.data());
+        std::size_t end = m_out.size();
+        while (end > start) {
+            std::size_t at = end - 1;
+            while (at > start && (p[at] & 0xC0) == 0x80) {
+                --at;
+            }
+            if (!IsBlankAt(p + at)) {
+                break;
+            }
+            end = at;
+        }
+        std::size_t begin = start;
+        while (begin < end && IsBlankAt(p + begin)) {
+            begin += ce::Utf8LeadOf(p[begin]).length;
+        }
+        m_out.resize(end);
+        if (begin > start) {
+            m_out.erase(start, begin - start);
+        }
+    }
+
+    bool Flush() {
+        if (m_error == 0 && std::fwrite(m_out.data(), 1, m_out.size(), stdout) != m_out.size()) {
+            m_error = errno;
+        }
+        m_out.clear();
+        return m_error == 0;
+    }
+
+    std::string m_out;
     int m_error = 0;
 };
 
-void PrintUtf8(FILE* out, std::u16string_view text) {
-    std::string bytes = ce::Utf16ToUtf8(text);
-    std::fwrite(bytes.data(), 1, bytes.size(), out);
+// A name or query as a message may show it: no control character reaches the terminal.
+std::string Printable(std::string_view text) {
+    std::string shown(text);
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            c = '?';
+        }
+    }
+    return shown;
 }
 
 int Usage(const char* problem) {
@@ -69,9 +208,10 @@ int main(int argc, char** argv) {
             options = false;
         } else if (options && (arg == "-h" || arg == "--help")) {
             std::fputs(kUsage, stdout);
-            std::fputs("Lists the postal codes whose dong contains QUERY, as code TAB address.\n"
-                       "Reads posvia.csv beside the program unless --data names a file.\n",
-                       stdout);
+            std::fputs(kHelp, stdout);
+            return kExitRows;
+        } else if (options && arg == "--version") {
+            std::puts("posvia-find " POSVIA_VERSION);
             return kExitRows;
         } else if (options && arg == "--data") {
             if (++i == argc) {
@@ -81,7 +221,7 @@ int main(int argc, char** argv) {
         } else if (options && arg.starts_with("--data=")) {
             data = argv[i] + 7;
         } else if (options && arg.size() > 1 && arg[0] == '-') {
-            return Usage(("unknown option " + std::string(arg)).c_str());
+            return Usage(("unknown option " + Printable(arg)).c_str());
         } else {
             operands.push_back(argv[i]);
         }
@@ -92,43 +232,53 @@ int main(int argc, char** argv) {
     if (operands.size() > 1) {
         return Usage("one query only (quote a query with blanks)");
     }
-    CString query(ce::Utf8ToUtf16(operands[0]).c_str());
-    if (query.IsEmpty()) {
+    const std::u16string query = ce::Utf8ToUtf16(operands[0]);
+    if (query.empty()) {
         return Usage("empty query");
     }
     if (data && !*data) {
         return Usage("--data needs a file");
     }
 
+    // The file as the user named it, or the one beside the program, for the messages.
+    std::string shown;
     CString path;
     if (data) {
+        shown = Printable(data);
         std::error_code ec;
         std::filesystem::path native = std::filesystem::absolute(data, ec);
         path = ce::NativeToCePath(ec ? std::string(data) : native.string()).c_str();
     } else {
         path.Format(_T("%s\\posvia.csv"), static_cast<LPCTSTR>(GetAppDirectory()));
+        // Beside a system install this may be the user's own copy.
+        shown = Printable(ce::UserStore::ForReading(ce::CeToNativePath(path.str())));
     }
 
-    bool openError = false;
-    ce::NullDriver::Instance().SetMessageBoxSink([&](const ce::MessageBoxCall& box) {
-        openError = openError || std::u16string_view(box.text).starts_with(u"File Open Error!");
-        std::fputs("Posvia: ", stderr);
-        PrintUtf8(stderr, box.text);
-        std::fputc('\n', stderr);
-    });
-
-    // The rows of a large answer go out at once when the search ends: room for them in the pipe.
+    // Room in the pipe for a large answer, so its reader does not hold the rows up.
     ce::WidenOutputPipe(std::size_t{1} << 20);
     StandardOutput out;
-    CPostalFile file(path);
-    if (!file.Search(out, query)) {
-        return openError ? kExitOpenError : kExitNoMatch;
+    const CPostalScanner::Result result = CPostalScanner(query.c_str()).Scan(path, out);
+    if (!result.opened) {
+        std::fprintf(stderr, "posvia-find: %s: cannot open: %s\n", shown.c_str(),
+                     std::strerror(result.error));
+        return kExitUnreadable;
     }
-    int status = kExitRows;
+    int status = result.rows ? kExitRows : kExitNoMatch;
     if (int error = out.Finish()) {
         std::fprintf(stderr, "posvia-find: cannot write the rows: %s\n", std::strerror(error));
         status = kExitWriteError;
+    } else if (!result.problem.empty()) {
+        std::fprintf(stderr, "posvia-find: %s: cannot search to the end: %s\n", shown.c_str(),
+                     result.problem.c_str());
+        status = kExitUnreadable;
+    } else if (result.readFailed) {
+        std::fprintf(stderr, "posvia-find: %s: cannot read to the end\n", shown.c_str());
+        status = kExitUnreadable;
+    } else if (!result.rows) {
+        std::fprintf(stderr, "posvia-find: %s: no dong holds \"%s\"\n", shown.c_str(),
+                     Printable(operands[0]).c_str());
     }
     // The rows were the work; the process ends without taking anything down.
+    std::fflush(stderr);
     std::_Exit(status);
 }

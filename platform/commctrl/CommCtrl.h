@@ -106,17 +106,12 @@ struct HDITEMW {
     int iOrder;
 };
 using LPHDITEMW = HDITEMW*;
-struct HDLAYOUT {
-    RECT* prc;
-    struct WINDOWPOS* pwpos;
-};
 constexpr UINT HDM_FIRST = 0x1200;
 constexpr UINT HDM_GETITEMCOUNT = HDM_FIRST + 0;
 constexpr UINT HDM_INSERTITEMW = HDM_FIRST + 10;
 constexpr UINT HDM_DELETEITEM = HDM_FIRST + 2;
 constexpr UINT HDM_GETITEMW = HDM_FIRST + 11;
 constexpr UINT HDM_SETITEMW = HDM_FIRST + 12;
-constexpr UINT HDM_LAYOUT = HDM_FIRST + 5;
 constexpr UINT HDM_GETITEMRECT = HDM_FIRST + 7;
 constexpr UINT HDM_ORDERTOINDEX = HDM_FIRST + 15;
 constexpr UINT HDM_GETORDERARRAY = HDM_FIRST + 17;

@@ -1,5 +1,6 @@
 #include "commctrl/HeaderCtrl.h"
 
+#include "commctrl/CommCtrlInternal.h"
 #include "commctrl/ListView.h"
 
 #include <algorithm>
@@ -14,22 +15,30 @@ constexpr int kDividerSlop = 4;   // a press this close to a caption's right edg
 constexpr int kDragThreshold = 4; // a press moving this far starts a caption drag
 constexpr int kCaptionMargin = 6; // default caption text inset
 
-int CopyText(const std::u16string& text, LPWSTR buffer, int size) {
-    if (buffer == nullptr || size <= 0) {
-        return 0;
-    }
-    const int n = std::min(static_cast<int>(text.size()), size - 1);
-    std::copy_n(text.data(), n, buffer);
-    buffer[n] = 0;
-    return n;
-}
-
 void Line(HDC hdc, int x0, int y0, int x1, int y1) {
     MoveToEx(hdc, x0, y0, nullptr);
     LineTo(hdc, x1, y1);
 }
 
 } // namespace
+
+void HeaderCtrl::Item::Take(const HDITEMW& source) {
+    if (source.mask & HDI_TEXT) {
+        text = TextOf(source.pszText);
+    }
+    if (source.mask & HDI_FORMAT) {
+        fmt = source.fmt;
+    }
+    if (source.mask & HDI_WIDTH) {
+        cxy = std::max(0, source.cxy);
+    }
+    if (source.mask & HDI_LPARAM) {
+        lParam = source.lParam;
+    }
+    if (source.mask & HDI_IMAGE) {
+        image = source.iImage;
+    }
+}
 
 HeaderCtrl* HeaderCtrl::From(HWND hwnd) {
     return GetExtra<HeaderCtrl>(hwnd);
@@ -194,21 +203,7 @@ int HeaderCtrl::OnInsertItem(int index, const HDITEMW* source) {
     const int count = Count();
     index = std::clamp(index, 0, count);
     Item item;
-    if ((source->mask & HDI_TEXT) && source->pszText != nullptr) {
-        item.text = source->pszText;
-    }
-    if (source->mask & HDI_FORMAT) {
-        item.fmt = source->fmt;
-    }
-    if (source->mask & HDI_WIDTH) {
-        item.cxy = std::max(0, source->cxy);
-    }
-    if (source->mask & HDI_LPARAM) {
-        item.lParam = source->lParam;
-    }
-    if (source->mask & HDI_IMAGE) {
-        item.image = source->iImage;
-    }
+    item.Take(*source);
     m_items.insert(m_items.begin() + index, std::move(item));
     for (int& entry : m_order) {
         if (entry >= index) {
@@ -286,22 +281,7 @@ BOOL HeaderCtrl::OnSetItem(int index, const HDITEMW* source, bool notify) {
     if (!IsWindow(hwnd) || index >= Count()) {
         return FALSE;
     }
-    Item& item = m_items[static_cast<std::size_t>(index)];
-    if (source->mask & HDI_TEXT) {
-        item.text = source->pszText != nullptr ? source->pszText : u"";
-    }
-    if (source->mask & HDI_FORMAT) {
-        item.fmt = source->fmt;
-    }
-    if (source->mask & HDI_WIDTH) {
-        item.cxy = std::max(0, source->cxy);
-    }
-    if (source->mask & HDI_LPARAM) {
-        item.lParam = source->lParam;
-    }
-    if (source->mask & HDI_IMAGE) {
-        item.image = source->iImage;
-    }
+    m_items[static_cast<std::size_t>(index)].Take(*source);
     if (source->mask & HDI_ORDER) {
         auto at = std::find(m_order.begin(), m_order.end(), index);
         m_order.erase(at);
@@ -639,7 +619,7 @@ void HeaderCtrl::EndTrack(bool commit) {
     }
 }
 
-BOOL HeaderCtrl::SetItemWidthAsUser(int item, int cx) {
+BOOL HeaderCtrl::UserResizeItem(int item, int cx) {
     if (item < 0 || item >= Count() || m_mode != Mode::None) {
         return FALSE;
     }
@@ -661,7 +641,7 @@ BOOL HeaderCtrl::SetItemWidthAsUser(int item, int cx) {
     return item < Count() && Width(item) == std::max(0, cx);
 }
 
-BOOL HeaderCtrl::MoveItemAsUser(int from, int to) {
+BOOL HeaderCtrl::UserMoveItem(int from, int to) {
     const int count = Count();
     if (from < 0 || from >= count || to < 0 || to >= count) {
         return FALSE;
@@ -686,26 +666,26 @@ BOOL HeaderCtrl::MoveItemAsUser(int from, int to) {
     return TRUE;
 }
 
-BOOL HeaderCtrl::ClickItemAsUser(int item) {
+BOOL HeaderCtrl::UserClickItem(int item) {
     if (item < 0 || item >= Count() || m_mode != Mode::None) {
         return FALSE;
     }
     return Click(item) ? TRUE : FALSE;
 }
 
-BOOL HeaderSetItemWidth(HWND header, int item, int cx) {
+BOOL HeaderUserResizeItem(HWND header, int item, int cx) {
     HeaderCtrl* self = HeaderCtrl::From(header);
-    return self != nullptr ? self->SetItemWidthAsUser(item, cx) : FALSE;
+    return self != nullptr ? self->UserResizeItem(item, cx) : FALSE;
 }
 
-BOOL HeaderMoveItem(HWND header, int from, int to) {
+BOOL HeaderUserMoveItem(HWND header, int from, int to) {
     HeaderCtrl* self = HeaderCtrl::From(header);
-    return self != nullptr ? self->MoveItemAsUser(from, to) : FALSE;
+    return self != nullptr ? self->UserMoveItem(from, to) : FALSE;
 }
 
-BOOL HeaderClickItem(HWND header, int item) {
+BOOL HeaderUserClickItem(HWND header, int item) {
     HeaderCtrl* self = HeaderCtrl::From(header);
-    return self != nullptr ? self->ClickItemAsUser(item) : FALSE;
+    return self != nullptr ? self->UserClickItem(item) : FALSE;
 }
 
 } // namespace ce

@@ -6,22 +6,11 @@
 #include <vector>
 
 #include "commctrl/CommCtrl.h"
+#include "driver/CoreCalls.h"
 #include "user/WindowCore.h"
 
 namespace ce {
 
-// What a header tells its peer through NotifyPeer(PeerChange::Content, kind, item).
-enum class HeaderChange : WPARAM { Items = 1, Item = 2, Order = 3 };
-
-// Resizes caption `item` as a divider drag would: HDN_BEGINTRACK, HDN_TRACK, HDN_ENDTRACK,
-// then HDN_ITEMCHANGING and HDN_ITEMCHANGED to the parent. FALSE when vetoed or out of range.
-BOOL HeaderSetItemWidth(HWND header, int item, int cx);
-// Moves the caption at display position `from` to display position `to` as a caption drag
-// would: HDN_BEGINDRAG, then HDN_ENDDRAG carrying the new order. FALSE when vetoed.
-BOOL HeaderMoveItem(HWND header, int from, int to);
-// Clicks caption `item` as a tap on it would: HDN_ITEMCLICK to the parent when the header has
-// HDS_BUTTONS. FALSE when there is no click (out of range, no HDS_BUTTONS, the stylus busy).
-BOOL HeaderClickItem(HWND header, int item);
 // Paint sends NM_CUSTOMDRAW to the parent in this order: CDDS_PREERASE (then the background
 // fill unless CDRF_SKIPDEFAULT), CDDS_PREPAINT, and with CDRF_NOTIFYITEMDRAW one
 // CDDS_ITEMPREPAINT per caption in display order; rc is the whole header, then each box.
@@ -43,9 +32,9 @@ class HeaderCtrl : public WindowExtra {
     int TotalWidth() const;
     int IdealHeight() const;
 
-    BOOL SetItemWidthAsUser(int item, int cx);
-    BOOL MoveItemAsUser(int from, int to);
-    BOOL ClickItemAsUser(int item);
+    BOOL UserResizeItem(int item, int cx);
+    BOOL UserMoveItem(int from, int to);
+    BOOL UserClickItem(int item);
 
   private:
     struct Item {
@@ -54,6 +43,8 @@ class HeaderCtrl : public WindowExtra {
         int cxy = 0;
         LPARAM lParam = 0;
         int image = 0;
+        // The fields an HDITEMW's mask names.
+        void Take(const HDITEMW& source);
     };
     enum class Mode { None, Pressed, Dragging, Tracking };
 

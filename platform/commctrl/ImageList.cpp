@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "commctrl/CommCtrl.h"
-#include "gdi/GdiInternal.h"
+#include "gdi/GdiCore.h"
 #include "user/WindowCore.h"
 
 namespace {

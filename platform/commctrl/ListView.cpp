@@ -329,7 +329,7 @@ std::u16string_view ListViewGetText(HWND list, int item, int subItem) {
     return view->Items().Text(item, subItem);
 }
 
-void ListViewSetTopIndex(HWND list, int top) {
+void ListViewUserScrollTo(HWND list, int top) {
     if (ListView* view = ListView::From(list); view != nullptr) {
         view->SetTopIndex(top);
     }

@@ -3,7 +3,7 @@
 
 #include "commctrl/CommCtrl.h"
 #include "commctrl/ListItemStore.h"
-#include "commctrl/ListViewCore.h"
+#include "driver/CoreCalls.h"
 #include "user/WindowCore.h"
 
 namespace ce {

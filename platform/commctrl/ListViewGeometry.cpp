@@ -2,7 +2,7 @@
 #include "commctrl/ListView.h"
 
 #include "commctrl/HeaderCtrl.h"
-#include "commctrl/ListViewShared.h"
+#include "commctrl/ListViewInternal.h"
 
 namespace ce {
 

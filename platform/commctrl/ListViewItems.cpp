@@ -1,7 +1,7 @@
 // The list view: items and their states.
 #include "commctrl/ListView.h"
 
-#include "commctrl/ListViewShared.h"
+#include "commctrl/ListViewInternal.h"
 
 namespace ce {
 
@@ -98,7 +98,9 @@ BOOL ListView::OnDeleteAllItems() {
         return FALSE;
     }
     m_items.Clear();
+    // An empty list has nothing to scroll: the next rows start at the left edge and the top.
     m_top = 0;
+    m_scrollX = 0;
     m_anchor = -1;
     Relayout();
     InvalidateAll();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "kernel/CePath.h"
+#include "kernel/UserStore.h"
 #include "kernel/WinBase.h"
 
 namespace ce {
@@ -36,17 +37,18 @@ int OpenForReading(const WCHAR* cePath, unsigned long long* size) {
         SetLastErrorFromErrno(errno);
         return -1;
     }
-    std::string native = CeToNativePath(cePath);
+    std::string native = UserStore::ForReading(CeToNativePath(cePath));
     // Without waiting, so that a FIFO with no writer does not hold the open.
     int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         SetLastErrorFromErrno(errno);
         return -1;
     }
-    struct stat st;
+    struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const bool folder = S_ISDIR(st.st_mode);
         close(fd);
-        errno = EACCES;
+        errno = folder ? EISDIR : EACCES;
         SetLastErrorFromErrno(errno);
         return -1;
     }

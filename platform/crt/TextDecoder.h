@@ -12,9 +12,6 @@ enum class TextEncoding { Utf8, Utf16LE, Utf16BE, Cp949 };
 class TextDecoder {
   public:
     explicit TextDecoder(TextEncoding encoding);
-    ~TextDecoder();
-    TextDecoder(const TextDecoder&) = delete;
-    TextDecoder& operator=(const TextDecoder&) = delete;
 
     // Appends the UTF-16 of `in` to `out`. Bytes that do not decode become U+FFFD. Unless
     // atEnd, an incomplete sequence at the end is left unread. Returns the bytes used.
@@ -27,7 +24,6 @@ class TextDecoder {
     std::size_t DecodeCp949(std::string_view in, std::u16string& out, bool atEnd);
 
     TextEncoding m_encoding;
-    void* m_iconv = nullptr;
 };
 
 } // namespace ce

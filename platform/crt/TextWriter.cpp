@@ -11,6 +11,7 @@
 
 #include "crt/FileAccess.h"
 #include "kernel/CePath.h"
+#include "kernel/UserStore.h"
 #include "kernel/WinBase.h"
 
 namespace ce {
@@ -148,7 +149,7 @@ FILE* TextWriter::Open(const WCHAR* cePath, mode_t newMode) {
         return nullptr;
     }
     std::string target;
-    if (!ResolveTarget(CeToNativePath(cePath), target)) {
+    if (!ResolveTarget(UserStore::ForWriting(CeToNativePath(cePath)), target)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
     }

@@ -26,6 +26,31 @@ enum class PeerChange {
     Font,     // WM_SETFONT gave the window another font
 };
 
+// What a list view tells its peer through Changed(PeerChange::Content, kind, item). Scroll
+// changes come as Changed(PeerChange::Scroll, top index, row count). Neither is sent while
+// WM_SETREDRAW has turned drawing off; turning it on sends Reset.
+enum class ListChange : WPARAM {
+    Inserted = 1, // item: the new row; rows after it moved down
+    Deleted = 2,  // item: the removed row; rows after it moved up
+    Changed = 3,  // item: its text, state, image or data changed
+    Reset = 4,    // everything changed (deleted all, sorted, redraw turned back on)
+    Columns = 5,  // column count, widths or order
+};
+// wParam of Changed(PeerChange::Style) when the extended list-view style changed.
+constexpr WPARAM kExtendedListStyle = 2;
+
+// What a header tells its peer through Changed(PeerChange::Content, kind, item).
+enum class HeaderChange : WPARAM { Items = 1, Item = 2, Order = 3 };
+
+// What a combo box tells its peer through Changed(PeerChange::Content, kind, lParam); lParam is
+// the item index unless said otherwise.
+constexpr WPARAM CBCONTENT_INSERT = 1;
+constexpr WPARAM CBCONTENT_DELETE = 2;
+constexpr WPARAM CBCONTENT_RESET = 3;
+constexpr WPARAM CBCONTENT_SELECT = 4;
+constexpr WPARAM CBCONTENT_DROPPED = 5; // lParam: dropped or not
+constexpr WPARAM CBCONTENT_EDITSEL = 6; // lParam: MAKELPARAM(start, end)
+
 class IWindowPeer {
   public:
     virtual ~IWindowPeer() = default;

@@ -4,7 +4,7 @@
 #include <map>
 #include <unordered_map>
 
-#include "gdi/GdiInternal.h"
+#include "gdi/GdiCore.h"
 #include "gdi/GdiObjectTable.h"
 
 namespace ce {

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "gdi/DeviceContext.h"
-#include "gdi/GdiInternal.h"
+#include "gdi/GdiCore.h"
 #include "gdi/GdiObjectTable.h"
 
 using ce::GdiKind;

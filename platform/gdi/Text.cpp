@@ -3,7 +3,7 @@
 #include <string>
 
 #include "gdi/DeviceContext.h"
-#include "gdi/GdiInternal.h"
+#include "gdi/GdiCore.h"
 
 using ce::DeviceContext;
 

@@ -1,4 +1,4 @@
-#include "kernel/LocalAddress.h"
+#include "kernel/LocalAddressInternal.h"
 
 #include <cstring>
 #include <fcntl.h>

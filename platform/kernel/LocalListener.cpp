@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "kernel/LocalAddress.h"
+#include "kernel/LocalAddressInternal.h"
 
 namespace ce {
 

@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <utility>
 
-#include "kernel/LocalAddress.h"
+#include "kernel/LocalAddressInternal.h"
 
 namespace ce {
 

@@ -22,9 +22,6 @@ void NullPeer::Changed(PeerChange what, WPARAM wParam, LPARAM lParam) {
 }
 
 void NullPeer::Invalidate(const RECT* rect) {
-    if (m_recording) {
-        m_invalidations.push_back(rect ? std::optional<RECT>(*rect) : std::nullopt);
-    }
     if (!rect) {
         m_pendingAll = true;
         m_pending = true;
@@ -80,7 +77,6 @@ void NullPeer::InputText(int erase, std::u16string_view commit, std::u16string_v
 
 void NullPeer::ClearRecords() {
     m_changes.clear();
-    m_invalidations.clear();
 }
 
 NullPeer* GetNullPeer(HWND hwnd) {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,13 +30,11 @@ class NullPeer : public IWindowPeer {
     // The pre-edit text the input panel shows in this window now.
     const std::u16string& Preedit() const { return m_preedit; }
 
-    // Changes and invalidations are kept from StartRecording on, so that a peer nobody reads
+    // Changes are kept from StartRecording on, so that a peer nobody reads
     // (posvia-find's list of thousands of rows) does not hold one record a row.
     void StartRecording();
     void StopRecording();
     const std::vector<PeerCall>& Changes() const { return m_changes; }
-    // Each Invalidate call; nullopt for the whole client area.
-    const std::vector<std::optional<RECT>>& Invalidations() const { return m_invalidations; }
     bool HasPendingPaint() const { return m_pending; }
     int PaintCount() const { return m_paints; }
     // The surface of the last paint (empty before the first).
@@ -49,7 +46,6 @@ class NullPeer : public IWindowPeer {
     std::u16string m_preedit;
     bool m_recording = false;
     std::vector<PeerCall> m_changes;
-    std::vector<std::optional<RECT>> m_invalidations;
     bool m_pending = false;
     bool m_pendingAll = false;
     RECT m_pendingRect{};

@@ -10,10 +10,10 @@
 #include <QValidator>
 #include <algorithm>
 
+#include "driver/CoreCalls.h"
 #include "qt/QtConvert.h"
 #include "qt/QtPainterSurface.h"
 #include "qt/QtPeer.h"
-#include "user/ComboBox.h"
 
 namespace ce {
 
@@ -24,7 +24,7 @@ class FitValidator : public QValidator {
   public:
     FitValidator(HWND hwnd, QObject* parent) : QValidator(parent), m_hwnd(hwnd) {}
     State validate(QString& input, int&) const override {
-        return ComboAcceptsEditText(m_hwnd, ToU16(input)) ? Acceptable : Invalid;
+        return ComboIsEditTextAllowed(m_hwnd, ToU16(input)) ? Acceptable : Invalid;
     }
 
   private:
@@ -40,14 +40,14 @@ class CoreGeometryStyle : public QProxyStyle {
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
                          const QWidget* widget) const override {
         if (control == CC_ComboBox && sub == SC_ComboBoxEditField) {
-            RECT edit = ComboEditRect(m_hwnd);
+            RECT edit = ComboGetEditRect(m_hwnd);
             // One more column for the caret after the last character.
             return QRect(static_cast<int>(edit.left), static_cast<int>(edit.top),
                          static_cast<int>(edit.right - edit.left) + 1,
                          static_cast<int>(edit.bottom - edit.top));
         }
         if (control == CC_ComboBox && sub == SC_ComboBoxArrow) {
-            return QtPainterSurface::ToRect(ComboButtonRect(m_hwnd));
+            return QtPainterSurface::ToRect(ComboGetButtonRect(m_hwnd));
         }
         return QProxyStyle::subControlRect(control, option, sub, widget);
     }

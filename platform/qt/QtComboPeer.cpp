@@ -7,11 +7,13 @@
 #include <QTextCharFormat>
 #include <algorithm>
 
+#include "driver/CoreCalls.h"
+#include "driver/Driver.h"
 #include "qt/QtComboBox.h"
 #include "qt/QtConvert.h"
 #include "qt/QtDriver.h"
 #include "qt/QtFontCache.h"
-#include "user/ComboBox.h"
+#include "user/WinUser.h"
 
 namespace ce {
 
@@ -49,13 +51,27 @@ bool QtComboPeer::KeepsKey(const QKeyEvent& event) const {
     }
 }
 
+// All items in one insertion: the model tells its views once.
 void QtComboPeer::Reload() {
     QtComboBox* combo = m_combo;
     combo->clear();
-    for (const std::u16string& item : ComboItems(Hwnd())) {
-        combo->addItem(ToQString(item));
+    QStringList texts;
+    for (const std::u16string& item : ComboGetItems(Hwnd())) {
+        texts.append(ToQString(item));
     }
+    combo->addItems(texts);
     SyncSelection();
+}
+
+QString QtComboPeer::ItemText(int index) const {
+    auto length = SendMessageW(Hwnd(), CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length < 0) {
+        return QString();
+    }
+    std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
+    text.resize(static_cast<std::size_t>(SendMessageW(
+        Hwnd(), CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()))));
+    return ToQString(text);
 }
 
 // After the list changes Qt may move its current item and edit text: the core's win.
@@ -102,27 +118,27 @@ void QtComboPeer::SyncFont() {
     m_combo->setFont(font.font);
     RECT r{};
     GetWindowRect(Hwnd(), &r);
-    int list = ComboDroppedHeight(Hwnd()) - static_cast<int>(r.bottom - r.top);
+    int list = ComboGetDroppedHeight(Hwnd()) - static_cast<int>(r.bottom - r.top);
     m_combo->setMaxVisibleItems(std::max(1, list / std::max(1, font.ce.height + 2)));
 }
 
+// Each change is applied to the one item it names, so a list filled item by item costs time
+// in proportion to its length.
 void QtComboPeer::SyncContent(WPARAM kind, LPARAM index) {
     QtComboBox* combo = m_combo;
     if (!combo) {
         return;
     }
-    std::vector<std::u16string> items = ComboItems(Hwnd());
+    int count = static_cast<int>(SendMessageW(Hwnd(), CB_GETCOUNT, 0, 0));
     int at = static_cast<int>(index);
     switch (kind) {
     case CBCONTENT_INSERT:
-        if (at >= 0 && at < int(items.size()) &&
-            combo->count() + 1 == static_cast<int>(items.size())) {
-            combo->insertItem(at, ToQString(items[static_cast<std::size_t>(at)]));
+        if (at >= 0 && at < count && combo->count() + 1 == count) {
+            combo->insertItem(at, ItemText(at));
         }
         break;
     case CBCONTENT_DELETE:
-        if (at >= 0 && at < combo->count() &&
-            combo->count() == static_cast<int>(items.size()) + 1) {
+        if (at >= 0 && at < combo->count() && combo->count() == count + 1) {
             combo->removeItem(at);
         }
         break;
@@ -149,11 +165,9 @@ void QtComboPeer::SyncContent(WPARAM kind, LPARAM index) {
     default:
         break;
     }
-    bool same = combo->count() == static_cast<int>(items.size());
-    for (int i = 0; same && i < combo->count(); ++i) {
-        same = combo->itemText(i) == ToQString(items[static_cast<std::size_t>(i)]);
-    }
-    if (!same) {
+    // Every change of the core's list comes here, so only a change that was not followed
+    // leaves the counts apart.
+    if (combo->count() != count) {
         Reload();
     } else {
         SyncSelection();

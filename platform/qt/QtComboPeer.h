@@ -27,6 +27,8 @@ class QtComboPeer : public QtPeer {
 
   private:
     void Reload();
+    // The core's text of one item.
+    QString ItemText(int index) const;
     void SyncSelection();
     void OnEdited(const QString& text);
     void OnActivated(int index);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "driver/CoreCalls.h"
 #include "gdi/WinGdi.h"
 #include "qt/QtButtonPeer.h"
 #include "qt/QtComboPeer.h"
@@ -33,7 +34,6 @@
 #include "qt/QtScreen.h"
 #include "qt/QtSipAccessible.h"
 #include "qt/QtSipCommitFilter.h"
-#include "shell/Shell.h"
 #include "user/WindowCore.h"
 
 namespace ce {
@@ -398,6 +398,11 @@ void QtDriver::RaiseScreen() {
     if (!m_window || !m_window->isVisible()) {
         return;
     }
+    // A minimised screen comes back as it was before, maximised or not.
+    if (m_window->isMinimized()) {
+        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+        m_window->show();
+    }
     // The offscreen platform has no stacking to change.
     if (QGuiApplication::platformName() != "offscreen") {
         m_window->raise();
@@ -412,7 +417,7 @@ bool QtDriver::CloseRequested() {
             return true;
         }
     }
-    if (ShellPressDone()) {
+    if (ShellUserPressDone()) {
         return true;
     }
     HWND target = CloseTarget();

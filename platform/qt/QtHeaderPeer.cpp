@@ -1,6 +1,6 @@
 #include "qt/QtHeaderPeer.h"
 
-#include "commctrl/HeaderCtrl.h"
+#include "driver/Driver.h"
 #include "qt/QtHeaderView.h"
 
 namespace ce {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "commctrl/CommCtrl.h"
-#include "commctrl/HeaderCtrl.h"
+#include "driver/CoreCalls.h"
 #include "qt/QtHeaderModel.h"
 #include "qt/QtPainterSurface.h"
 #include "qt/QtPeer.h"
@@ -100,7 +100,7 @@ void QtHeaderView::OnResized(int logical, int, int newSize) {
     if (QtPeer::Quiet()) {
         return;
     }
-    if (!HeaderSetItemWidth(m_hwnd, logical, newSize) && IsWindow(m_hwnd)) {
+    if (!HeaderUserResizeItem(m_hwnd, logical, newSize) && IsWindow(m_hwnd)) {
         SyncItems(false);
     }
 }
@@ -109,14 +109,14 @@ void QtHeaderView::OnMoved(int, int oldVisual, int newVisual) {
     if (QtPeer::Quiet()) {
         return;
     }
-    if (!HeaderMoveItem(m_hwnd, oldVisual, newVisual) && IsWindow(m_hwnd)) {
+    if (!HeaderUserMoveItem(m_hwnd, oldVisual, newVisual) && IsWindow(m_hwnd)) {
         SyncItems(false);
     }
 }
 
 void QtHeaderView::OnClicked(int logical) {
     if (!QtPeer::Quiet()) {
-        HeaderClickItem(m_hwnd, logical);
+        HeaderUserClickItem(m_hwnd, logical);
     }
 }
 

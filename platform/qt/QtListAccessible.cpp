@@ -3,7 +3,8 @@
 #include <QHash>
 
 #include "commctrl/CommCtrl.h"
-#include "commctrl/ListViewCore.h"
+#include "driver/CoreCalls.h"
+#include "driver/Driver.h"
 #include "qt/QtConvert.h"
 #include "qt/QtListCellAccessible.h"
 #include "qt/QtListWidget.h"

@@ -1,7 +1,7 @@
 #include "qt/QtListCellAccessible.h"
 
 #include "commctrl/CommCtrl.h"
-#include "commctrl/ListViewCore.h"
+#include "driver/CoreCalls.h"
 #include "qt/QtConvert.h"
 #include "qt/QtListWidget.h"
 #include "qt/QtScaledView.h"

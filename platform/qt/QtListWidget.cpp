@@ -5,7 +5,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "commctrl/ListViewCore.h"
+#include "driver/CoreCalls.h"
 #include "qt/QtPeer.h"
 #include "user/WinUser.h"
 
@@ -71,6 +71,23 @@ QtListWidget::QtListWidget(HWND hwnd) : m_hwnd(hwnd) {
             &QtListWidget::OnHorizontalReleased);
 }
 
+bool QtListWidget::event(QEvent* event) {
+    const bool handled = QAbstractScrollArea::event(event);
+    if (event->type() == QEvent::Paint && frameShape() == QFrame::Box) {
+        // Qt draws the frame as a pen line, which a fractional scale puts half outside the
+        // widget (clipped) or under the viewport and bars: fill it as four one-pixel strips.
+        QPainter painter(this);
+        const QColor color = palette().color(QPalette::WindowText);
+        const int w = width();
+        const int h = height();
+        painter.fillRect(QRect(0, 0, w, 1), color);
+        painter.fillRect(QRect(0, h - 1, w, 1), color);
+        painter.fillRect(QRect(0, 1, 1, h - 2), color);
+        painter.fillRect(QRect(w - 1, 1, 1, h - 2), color);
+    }
+    return handled;
+}
+
 void QtListWidget::RequestSync() {
     if (m_syncQueued) {
         return;
@@ -118,7 +135,7 @@ void QtListWidget::SyncScroll() {
 
 void QtListWidget::OnScrolled(int value) {
     if (!QtPeer::Quiet()) {
-        ListViewSetTopIndex(m_hwnd, value);
+        ListViewUserScrollTo(m_hwnd, value);
     }
 }
 

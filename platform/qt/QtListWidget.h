@@ -19,6 +19,7 @@ class QtListWidget : public QAbstractScrollArea {
     void RequestSync();
 
   protected:
+    bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 

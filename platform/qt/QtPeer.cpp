@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QVariant>
 
-#include "gdi/GdiInternal.h"
+#include "gdi/GdiCore.h"
 #include "qt/QtDriver.h"
 #include "qt/QtPainterSurface.h"
 #include "qt/QtScaledView.h"

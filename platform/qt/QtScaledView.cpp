@@ -7,8 +7,11 @@
 #include <QGraphicsProxyWidget>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -51,6 +54,10 @@ void Keep(double scale) {
     }
 }
 
+QSize Scaled(double scale) {
+    return QSize(qRound(DeviceSize().width() * scale), qRound(DeviceSize().height() * scale));
+}
+
 QRect Desktop() {
     QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
@@ -70,22 +77,27 @@ QtScaledView::QtScaledView(QtScreen* screen) {
     m_scene.setSceneRect(QRectF(QPointF(0, 0), DeviceSize()));
     setMinimumSize(DeviceSize());
     double saved = SavedScale();
-    m_scale = saved > 0 ? std::min(saved, FittingScale()) : FirstScale();
-    resize(DeviceSize() * m_scale);
+    m_firstStart = saved <= 0;
+    m_scale = m_firstStart ? FirstScale(Desktop().size(), m_frame)
+                           : std::min(saved, LargestScale(Desktop().size(), m_frame));
+    m_requested = Scaled(m_scale);
+    resize(m_requested);
     FitToWindow();
 }
 
-double QtScaledView::FittingScale() {
-    QSize device = DeviceSize();
-    QRect desktop = Desktop();
-    double fit = std::min(static_cast<double>(desktop.width()) / device.width(),
-                          static_cast<double>(desktop.height()) / device.height());
-    return std::clamp(fit, kMinScale, kMaxScale);
+double QtScaledView::FirstScale(QSize available, QSize frame) {
+    const QSize device = DeviceSize();
+    const double fit =
+        std::min((available.width() - frame.width()) / double(device.width()),
+                 (available.height() * kFirstShare - frame.height()) / double(device.height()));
+    return std::clamp(std::floor(fit / kFirstStep + 1e-9) * kFirstStep, kMinScale, kMaxScale);
 }
 
-double QtScaledView::FirstScale() {
-    double whole = std::floor(Desktop().height() * 2.0 / 3.0 / DeviceSize().height());
-    return std::clamp(whole, kMinScale, kMaxScale);
+double QtScaledView::LargestScale(QSize available, QSize frame) {
+    const QSize device = DeviceSize();
+    const double fit = std::min((available.width() - frame.width()) / double(device.width()),
+                                (available.height() - frame.height()) / double(device.height()));
+    return std::clamp(fit, kMinScale, kMaxScale);
 }
 
 double QtScaledView::SavedScale() {
@@ -98,14 +110,60 @@ double QtScaledView::SavedScale() {
 }
 
 void QtScaledView::SetScale(double scale) {
-    scale = std::clamp(scale, kMinScale, std::max(kMinScale, FittingScale()));
-    QSize size = DeviceSize() * scale;
+    m_firstStart = false;
+    Resize(scale);
+}
+
+void QtScaledView::Resize(double scale) {
+    scale = std::clamp(scale, kMinScale, LargestScale(Desktop().size(), m_frame));
+    QSize size = Scaled(scale);
     if (size == viewport()->size()) {
         m_scale = scale;
         Keep(m_scale);
         return;
     }
+    m_requested = size;
     resize(size);
+    KeepOnDesktop();
+}
+
+QSize QtScaledView::Frame() const {
+    const QWindow* window = windowHandle();
+    if (!window || !isVisible()) {
+        return {0, 0};
+    }
+    const QMargins margins = window->frameMargins();
+    return {margins.left() + margins.right(), margins.top() + margins.bottom()};
+}
+
+void QtScaledView::FollowFrame() {
+    const QSize frame = Frame();
+    if (frame == m_frame) {
+        return;
+    }
+    m_frame = frame;
+    const QSize available = Desktop().size();
+    const double scale = m_firstStart ? FirstScale(available, frame)
+                                      : std::min(m_scale, LargestScale(available, frame));
+    if (scale != m_scale) {
+        Resize(scale);
+    } else {
+        KeepOnDesktop();
+    }
+}
+
+void QtScaledView::KeepOnDesktop() {
+    if (!isVisible() || isMaximized() || isFullScreen()) {
+        return;
+    }
+    const QRect desktop = Desktop();
+    const QRect outer(pos(), Scaled(m_scale) + m_frame);
+    QPoint to = outer.topLeft();
+    to.setX(std::max(desktop.left(), std::min(to.x(), desktop.right() + 1 - outer.width())));
+    to.setY(std::max(desktop.top(), std::min(to.y(), desktop.bottom() + 1 - outer.height())));
+    if (to != outer.topLeft()) {
+        move(to);
+    }
 }
 
 namespace {
@@ -168,7 +226,23 @@ void QtScaledView::resizeEvent(QResizeEvent* event) {
     FitToWindow();
     if (isVisible()) {
         Keep(m_scale);
+        // A size the program did not ask for is the user's choice.
+        if (event->size() != m_requested) {
+            m_firstStart = false;
+        }
     }
+    FollowFrame();
+}
+
+void QtScaledView::moveEvent(QMoveEvent* event) {
+    QGraphicsView::moveEvent(event);
+    FollowFrame();
+}
+
+void QtScaledView::showEvent(QShowEvent* event) {
+    QGraphicsView::showEvent(event);
+    // The window manager tells the frame once it has framed the window.
+    QTimer::singleShot(200, this, &QtScaledView::FollowFrame);
 }
 
 void QtScaledView::keyPressEvent(QKeyEvent* event) {
@@ -183,7 +257,8 @@ void QtScaledView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (control && event->key() == Qt::Key_0) {
-        SetScale(FirstScale());
+        SetScale(FirstScale(Desktop().size(), m_frame));
+        m_firstStart = true;
         return;
     }
     QGraphicsView::keyPressEvent(event);

@@ -1,9 +1,8 @@
 #include "qt/QtSipAccessible.h"
 
+#include "driver/CoreCalls.h"
 #include "qt/QtPaintedWidget.h"
 #include "qt/QtSipKeyAccessible.h"
-#include "shell/Shell.h"
-#include "shell/ShellWindows.h"
 
 namespace ce {
 
@@ -17,9 +16,8 @@ QtSipAccessible::~QtSipAccessible() {
 }
 
 QAccessibleInterface* QtSipAccessible::Factory(const QString&, QObject* object) {
-    // Asked while the peer is being made, before the shell knows its panel: go by the class.
     auto* widget = qobject_cast<QtPaintedWidget*>(object);
-    if (widget && IsClass(widget->Hwnd(), kInputPanelClass)) {
+    if (widget && SipIsWindow(widget->Hwnd())) {
         return new QtSipAccessible(widget);
     }
     return nullptr;
@@ -33,7 +31,7 @@ QString QtSipAccessible::text(QAccessible::Text t) const {
 }
 
 int QtSipAccessible::childCount() const {
-    return static_cast<int>(ShellSipKeys().size());
+    return static_cast<int>(SipGetKeys().size());
 }
 
 QAccessibleInterface* QtSipAccessible::child(int index) const {
@@ -61,7 +59,7 @@ int QtSipAccessible::indexOfChild(const QAccessibleInterface* child) const {
 
 QAccessibleInterface* QtSipAccessible::childAt(int x, int y) const {
     QPoint point = widget()->mapFromGlobal(QPoint(x, y));
-    std::vector<SipKey> keys = ShellSipKeys();
+    std::vector<SipKey> keys = SipGetKeys();
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const RECT& r = keys[i].rect;
         if (point.x() >= r.left && point.x() < r.right && point.y() >= r.top &&

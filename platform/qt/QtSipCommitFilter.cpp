@@ -3,16 +3,16 @@
 #include <QEvent>
 #include <QWidget>
 
+#include "driver/CoreCalls.h"
 #include "qt/QtDriver.h"
 #include "qt/QtScaledView.h"
-#include "shell/Shell.h"
 
 namespace ce {
 
 namespace {
 
 bool OnPanel(const QWidget* widget) {
-    QWidget* panel = QtDriver::WidgetOf(ShellInputPanel());
+    QWidget* panel = QtDriver::WidgetOf(SipGetWindow());
     return panel && (widget == panel || panel->isAncestorOf(widget));
 }
 
@@ -30,13 +30,13 @@ bool QtSipCommitFilter::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::InputMethod:
-        ShellSipCommit();
+        SipUserDesktopKey();
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::TouchBegin:
         if (!OnPanel(static_cast<QWidget*>(watched))) {
-            ShellSipCommit();
+            SipUserTapOutside();
         }
         break;
     default:

@@ -2,6 +2,7 @@
 
 #include "qt/QtConvert.h"
 #include "qt/QtScaledView.h"
+#include "user/WinUser.h"
 
 namespace ce {
 
@@ -12,7 +13,7 @@ bool QtSipKeyAccessible::Key(SipKey& key) const {
     if (!m_panel) {
         return false;
     }
-    std::vector<SipKey> keys = ShellSipKeys();
+    std::vector<SipKey> keys = SipGetKeys();
     if (m_index < 0 || m_index >= static_cast<int>(keys.size())) {
         return false;
     }
@@ -78,7 +79,7 @@ QStringList QtSipKeyAccessible::actionNames() const {
 // A press is a tap in the middle of the key.
 void QtSipKeyAccessible::doAction(const QString& actionName) {
     SipKey key;
-    HWND panel = ShellInputPanel();
+    HWND panel = SipGetWindow();
     if (actionName != pressAction() || !panel || !Key(key)) {
         return;
     }

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "shell/Shell.h"
+#include "driver/CoreCalls.h"
 
 namespace ce {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "gdi/WinGdi.h"
-#include "shell/Shell.h"
+#include "shell/ShellCore.h"
 #include "shell/ShellWindows.h"
 
 namespace ce {
@@ -91,7 +91,7 @@ LRESULT CALLBACK CaptionStripProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
         return 0;
     case WM_LBUTTONUP:
         if (st && st->press.Up(hwnd, InDone(lParam))) {
-            ShellPressDone();
+            ShellUserPressDone();
         }
         return 0;
     case WM_ERASEBKGND:

@@ -7,7 +7,7 @@
 
 #include "shell/HangulComposer.h"
 #include "shell/InputPanelKeyboard.h"
-#include "shell/Shell.h"
+#include "shell/ShellCore.h"
 
 namespace ce {
 

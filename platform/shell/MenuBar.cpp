@@ -1,6 +1,6 @@
 // The menu bar along the bottom of the screen, with the input-panel button.
 #include "gdi/WinGdi.h"
-#include "shell/Shell.h"
+#include "shell/ShellCore.h"
 #include "shell/ShellWindows.h"
 
 namespace ce {

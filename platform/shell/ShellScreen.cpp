@@ -190,20 +190,29 @@ void ShutdownShell() {
 HWND ShellCaptionStrip() {
     return ShellScreen::Instance().Strip();
 }
-HWND ShellInputPanel() {
+HWND SipGetWindow() {
     return ShellScreen::Instance().Panel();
+}
+bool SipIsWindow(HWND hwnd) {
+    return IsClass(hwnd, kInputPanelClass);
 }
 bool SipIsUp() {
     return ShellScreen::Instance().SipUp();
 }
 
-std::vector<SipKey> ShellSipKeys() {
-    InputPanel* panel = InputPanel::Of(ShellInputPanel());
+std::vector<SipKey> SipGetKeys() {
+    InputPanel* panel = InputPanel::Of(SipGetWindow());
     return panel ? panel->Keys() : std::vector<SipKey>();
 }
 
-void ShellSipCommit() {
-    if (InputPanel* panel = InputPanel::Of(ShellInputPanel())) {
+void SipUserDesktopKey() {
+    if (InputPanel* panel = InputPanel::Of(SipGetWindow())) {
+        panel->Commit();
+    }
+}
+
+void SipUserTapOutside() {
+    if (InputPanel* panel = InputPanel::Of(SipGetWindow())) {
         panel->Commit();
     }
 }
@@ -219,13 +228,14 @@ HWND ShellCaptionWindow() {
     return nullptr;
 }
 
+// A dialog disabled by the modal box it waits for takes no input, its "ok" included.
 bool ShellShowsDone() {
     HWND hwnd = ShellCaptionWindow();
-    return hwnd && hwnd == GetActiveWindow() &&
+    return hwnd && hwnd == GetActiveWindow() && IsWindowEnabled(hwnd) &&
            (static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)) & WS_EX_CAPTIONOKBTN);
 }
 
-bool ShellPressDone() {
+bool ShellUserPressDone() {
     if (!ShellShowsDone()) {
         return false;
     }

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "shell/Shell.h"
+#include "shell/ShellCore.h"
 
 namespace ce {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gdi/GdiInternal.h"
+#include "gdi/GdiCore.h"
 #include "user/UserInternal.h"
 
 namespace ce {
@@ -361,7 +361,7 @@ void ComboBox::OnButtonDown(int x) {
     HWND hwnd = m_hwnd;
     SetFocus(hwnd);
     // The focus change may have ended the window.
-    if (x >= ComboButtonRect(hwnd).left) {
+    if (x >= ComboGetButtonRect(hwnd).left) {
         if (ComboBox* self = From(hwnd)) {
             self->SetDropped(!self->m_dropped);
         }
@@ -379,7 +379,7 @@ void ComboBox::OnPaint() {
     bool enabled = IsWindowEnabled(m_hwnd);
     FillRect(hdc, &client, GetSysColorBrush(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
     FrameRect(hdc, &client, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    RECT button = ComboButtonRect(m_hwnd);
+    RECT button = ComboGetButtonRect(m_hwnd);
     FillRect(hdc, &button, GetSysColorBrush(COLOR_BTNFACE));
     int cx = (button.left + button.right) / 2, cy = (button.top + button.bottom) / 2;
     for (int i = 0; i < 4; ++i) {
@@ -387,7 +387,7 @@ void ComboBox::OnPaint() {
         LineTo(hdc, cx + 4 - i, cy - 1 + i);
     }
     std::u16string text = TextOf(m_hwnd);
-    RECT edit = ComboEditRect(m_hwnd);
+    RECT edit = ComboGetEditRect(m_hwnd);
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
     DrawTextW(hdc, text.c_str(), static_cast<int>(text.size()), &edit,
@@ -484,11 +484,11 @@ bool ComboBox::AcceptsEditText(std::u16string_view text) const {
     if (GetWindowLongPtrW(m_hwnd, GWL_STYLE) & CBS_AUTOHSCROLL) {
         return true;
     }
-    RECT edit = ComboEditRect(m_hwnd);
+    RECT edit = ComboGetEditRect(m_hwnd);
     return Driver().MeasureText(FontOf(m_hwnd), text).cx <= edit.right - edit.left;
 }
 
-bool ComboBox::EditAsUser(std::u16string_view text) {
+bool ComboBox::UserEdit(std::u16string_view text) {
     if (!AcceptsEditText(text)) {
         return false;
     }
@@ -500,7 +500,7 @@ bool ComboBox::EditAsUser(std::u16string_view text) {
     return true;
 }
 
-void ComboBox::SelectAsUser(int index) {
+void ComboBox::UserSelect(int index) {
     if (!ValidIndex(index)) {
         return;
     }
@@ -517,48 +517,48 @@ void ComboBox::SelectAsUser(int index) {
     }
 }
 
-std::vector<std::u16string> ComboItems(HWND hwnd) {
+std::vector<std::u16string> ComboGetItems(HWND hwnd) {
     ComboBox* combo = ComboBox::From(hwnd);
     return combo ? combo->Texts() : std::vector<std::u16string>();
 }
 
-RECT ComboEditRect(HWND hwnd) {
+RECT ComboGetEditRect(HWND hwnd) {
     RECT client{};
     GetClientRect(hwnd, &client);
     return {client.left + 3, client.top + 1,
             std::max(client.left + 3, client.right - 2 - kButtonWidth), client.bottom - 1};
 }
 
-RECT ComboButtonRect(HWND hwnd) {
+RECT ComboGetButtonRect(HWND hwnd) {
     RECT client{};
     GetClientRect(hwnd, &client);
     return {client.right - 1 - kButtonWidth, client.top + 1, client.right - 1, client.bottom - 1};
 }
 
-int ComboDroppedHeight(HWND hwnd) {
+int ComboGetDroppedHeight(HWND hwnd) {
     ComboBox* combo = ComboBox::From(hwnd);
     return combo ? combo->DroppedHeight() : 0;
 }
 
-bool ComboAcceptsEditText(HWND hwnd, std::u16string_view text) {
+bool ComboIsEditTextAllowed(HWND hwnd, std::u16string_view text) {
     ComboBox* combo = ComboBox::From(hwnd);
     return combo && combo->AcceptsEditText(text);
 }
 
 bool ComboUserEdit(HWND hwnd, std::u16string_view text) {
     ComboBox* combo = ComboBox::From(hwnd);
-    return combo && combo->EditAsUser(text);
+    return combo && combo->UserEdit(text);
 }
 
 void ComboUserSelect(HWND hwnd, int index) {
     if (ComboBox* combo = ComboBox::From(hwnd)) {
-        combo->SelectAsUser(index);
+        combo->UserSelect(index);
     }
 }
 
 void ComboUserDropDown(HWND hwnd, bool dropped) {
     if (ComboBox* combo = ComboBox::From(hwnd)) {
-        combo->DropDownAsUser(dropped);
+        combo->UserDropDown(dropped);
     }
 }
 

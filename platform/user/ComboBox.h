@@ -1,21 +1,14 @@
-// The COMBOBOX class: an edit field with a drop-down list, and what its peer calls.
+// The COMBOBOX class: an edit field with a drop-down list (its peer's calls: driver/CoreCalls.h).
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "driver/CoreCalls.h"
 #include "user/WindowCore.h"
 
 namespace ce {
-
-// What changed, in the wParam of PeerChange::Content; lParam is the item index.
-constexpr WPARAM CBCONTENT_INSERT = 1;
-constexpr WPARAM CBCONTENT_DELETE = 2;
-constexpr WPARAM CBCONTENT_RESET = 3;
-constexpr WPARAM CBCONTENT_SELECT = 4;
-constexpr WPARAM CBCONTENT_DROPPED = 5; // lParam: dropped or not
-constexpr WPARAM CBCONTENT_EDITSEL = 6; // lParam: MAKELPARAM(start, end)
 
 // A combo box's state, owned by its window; one handler per message.
 class ComboBox final : public WindowExtra {
@@ -27,9 +20,9 @@ class ComboBox final : public WindowExtra {
     std::vector<std::u16string> Texts() const;
     int DroppedHeight() const { return m_droppedHeight; }
     bool AcceptsEditText(std::u16string_view text) const;
-    bool EditAsUser(std::u16string_view text);
-    void SelectAsUser(int index);
-    void DropDownAsUser(bool dropped) { SetDropped(dropped); }
+    bool UserEdit(std::u16string_view text);
+    void UserSelect(int index);
+    void UserDropDown(bool dropped) { SetDropped(dropped); }
 
   private:
     struct Item {
@@ -77,25 +70,5 @@ class ComboBox final : public WindowExtra {
     DWORD m_selStart = 0;
     DWORD m_selEnd = 0;
 };
-
-// The list's texts in order.
-std::vector<std::u16string> ComboItems(HWND hwnd);
-// The rectangle the edit field's text lies in, client coordinates.
-RECT ComboEditRect(HWND hwnd);
-// The drop-down button, client coordinates.
-RECT ComboButtonRect(HWND hwnd);
-// Height of the list when dropped, below the edit field.
-int ComboDroppedHeight(HWND hwnd);
-// Whether the edit field takes this text: within the text limit, and unless the combo box has
-// CBS_AUTOHSCROLL, no wider in its font than the edit field.
-bool ComboAcceptsEditText(HWND hwnd, std::u16string_view text);
-// The user edited the field: the core takes the text (the peer already shows it) and tells
-// the parent CBN_EDITUPDATE and CBN_EDITCHANGE. False, with nothing changed, for a text the
-// field does not take.
-bool ComboUserEdit(HWND hwnd, std::u16string_view text);
-// The user chose an item of the list: CBN_SELCHANGE, the edit text, and the list closes.
-void ComboUserSelect(HWND hwnd, int index);
-// The user opened or closed the list: CBN_DROPDOWN or CBN_CLOSEUP.
-void ComboUserDropDown(HWND hwnd, bool dropped);
 
 } // namespace ce

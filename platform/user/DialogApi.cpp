@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "gdi/GdiInternal.h"
+#include "gdi/GdiCore.h"
 #include "user/UserInternal.h"
 
 namespace ce {

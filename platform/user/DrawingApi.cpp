@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gdi/GdiInternal.h"
+#include "gdi/GdiCore.h"
 #include "user/TextLayout.h"
 #include "user/WinUser.h"
 

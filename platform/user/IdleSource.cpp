@@ -12,9 +12,11 @@ struct IdleRegistry {
     unsigned generation = 0;
 };
 
+// Never destroyed: the application object lets go of its sources at exit, after static
+// destructors have run.
 IdleRegistry& Registry() {
-    static IdleRegistry registry;
-    return registry;
+    static auto* registry = new IdleRegistry;
+    return *registry;
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // Update regions, BeginPaint and window DCs.
-#include "gdi/GdiInternal.h"
+#include "gdi/GdiCore.h"
 #include "user/UserInternal.h"
 
 namespace ce {

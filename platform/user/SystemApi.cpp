@@ -1,7 +1,7 @@
 // Metrics, colours and message boxes of the device.
 #include <unordered_map>
 
-#include "gdi/GdiInternal.h"
+#include "gdi/GdiCore.h"
 #include "user/UserInternal.h"
 
 int GetSystemMetrics(int index) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driver/Driver.h"
+#include "user/Resources.h"
 #include "user/WinUser.h"
 
 namespace ce {
@@ -84,20 +85,6 @@ void SetKeyDown(int virtualKey, bool down);
 
 // Dialog units of a dialog's font (average character width, character height).
 SIZE GetDialogBaseUnitsOf(HWND dialog);
-
-// The program's resources, registered by res/ during static initialisation (use a
-// function-local registry: the order of static initialisers across files is unspecified).
-void RegisterDialogResource(int id, const DLGTEMPLATE_DATA* tmpl);
-const DLGTEMPLATE_DATA* FindDialogResource(int id);
-struct IconImage {
-    int width;
-    int height;
-    const COLORREF* pixels; // width * height, 0x00BBGGRR, top row first
-    COLORREF transparent;   // pixels of this value are not drawn
-};
-void RegisterIconResource(int id, std::vector<IconImage> images);
-// The image of an icon closest to a size, NULL for an unknown icon.
-const IconImage* GetIconImage(HICON icon, int size);
 
 // Descriptors the UI thread watches while it waits for input (the single-instance listener):
 // a driver's WaitForEvents polls IdleSourceFds() and calls RunIdleSource(fd) for each readable

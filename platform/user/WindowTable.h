@@ -13,9 +13,11 @@ namespace ce {
 
 class WindowTable {
   public:
+    // Never destroyed: exit() may come from inside the event loop (Qt's X plugin calls it when
+    // the display goes), and the windows and their peers outlive static destruction then.
     static WindowTable& Instance() {
-        static WindowTable table;
-        return table;
+        static auto* table = new WindowTable;
+        return *table;
     }
 
     // A new record with a fresh handle, NULL when the table is full; handles are never reused.

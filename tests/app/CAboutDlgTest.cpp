@@ -9,7 +9,7 @@
 #include "mfc/Afx.h"
 #include "null/NullDriver.h"
 #include "res/resource.h"
-#include "shell/Shell.h"
+#include "shell/ShellCore.h"
 #include "user/WindowCore.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "kernel/CePath.h"
 #include "null/NullDriver.h"
 #include "res/resource.h"
-#include "shell/Shell.h"
+#include "shell/ShellCore.h"
 #include "user/WindowCore.h"
 
 namespace fs = std::filesystem;

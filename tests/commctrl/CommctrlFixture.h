@@ -9,7 +9,7 @@
 
 #include "commctrl/CommCtrl.h"
 #include "commctrl/HeaderCtrl.h"
-#include "commctrl/ListViewCore.h"
+#include "driver/CoreCalls.h"
 #include "null/NullDriver.h"
 #include "null/RecordingSurface.h"
 #include "support/MessageSequence.h"

@@ -147,5 +147,27 @@ TEST_F(HeaderCustomDrawTest, ItemsKeepTheirOrderAcrossInsertAndDelete) {
     EXPECT_FALSE(SendMessageW(m_header, HDM_DELETEITEM, 2, 0));
 }
 
+// The header keeps no callback texts: LPSTR_TEXTCALLBACKW stands for an empty caption going in,
+// and for no buffer coming out.
+TEST_F(HeaderCustomDrawTest, ACallbackTextIsAnEmptyCaptionAndNoBuffer) {
+    HDITEMW item{};
+    item.mask = HDI_TEXT | HDI_WIDTH;
+    item.pszText = LPSTR_TEXTCALLBACKW;
+    item.cxy = 30;
+    EXPECT_EQ(SendMessageW(m_header, HDM_INSERTITEMW, 2, Lp(&item)), 2);
+    item.mask = HDI_TEXT;
+    ASSERT_TRUE(SendMessageW(m_header, HDM_SETITEMW, 0, Lp(&item)));
+    char16_t text[8] = u"old";
+    item.pszText = text;
+    item.cchTextMax = 8;
+    for (int index : {0, 2}) {
+        ASSERT_TRUE(SendMessageW(m_header, HDM_GETITEMW, index, Lp(&item)));
+        EXPECT_EQ(std::u16string(text), u"");
+        text[0] = u'x';
+    }
+    item.pszText = LPSTR_TEXTCALLBACKW;
+    EXPECT_TRUE(SendMessageW(m_header, HDM_GETITEMW, 1, Lp(&item)));
+}
+
 } // namespace
 } // namespace cctest

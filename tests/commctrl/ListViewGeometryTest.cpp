@@ -134,11 +134,11 @@ TEST_F(ListViewGeometryTest, ReorderedColumnsMoveTheirRectangles) {
 
     // A caption drag through the peer's entry point puts column 0 first again, once the list
     // lets captions be dragged.
-    EXPECT_FALSE(ce::HeaderMoveItem(m_header, 1, 0));
+    EXPECT_FALSE(ce::HeaderUserMoveItem(m_header, 1, 0));
     EXPECT_EQ(ItemRect(0, LVIR_LABEL), (RECT{150, 18, 200, 34}));
     SendMessageW(m_list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_HEADERDRAGDROP);
     ClearRecords();
-    EXPECT_TRUE(ce::HeaderMoveItem(m_header, 1, 0));
+    EXPECT_TRUE(ce::HeaderUserMoveItem(m_header, 1, 0));
     EXPECT_EQ(ItemRect(0, LVIR_LABEL), (RECT{0, 18, 50, 34}));
     EXPECT_EQ(SubItemRect(0, 1, LVIR_LABEL), (RECT{50, 18, 200, 34}));
     const std::vector<seq::Msg> expected = {

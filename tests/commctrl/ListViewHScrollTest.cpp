@@ -114,6 +114,40 @@ TEST_F(ListViewHScrollTest, EachWayOfScrollingMovesRowsAndHeaderTogether) {
     }
 }
 
+TEST_F(ListViewHScrollTest, DeletingAllRowsBringsTheListBackToItsLeftEdgeAndTop) {
+    MakeWide(12);
+    SendMessageW(m_list, WM_HSCROLL, SB_RIGHT, 0);
+    SendMessageW(m_list, WM_VSCROLL, SB_BOTTOM, 0);
+    ASSERT_GT(Origin().x, 0);
+    ASSERT_GT(Origin().y, 0);
+
+    // The next search: every row goes, three new ones come, and the list paints.
+    ClearRecords();
+    EXPECT_TRUE(SendMessageW(m_list, LVM_DELETEALLITEMS, 0, 0));
+    for (int i = 0; i < 3; ++i) {
+        Insert(i, u"135-080", i);
+    }
+    Paint(m_list);
+    std::vector<seq::Msg> expected = {
+        {WM_NOTIFY, sent | parent, m_parent, LVN_DELETEALLITEMS, m_list, -1, 0}};
+    for (int i = 0; i < 12; ++i) {
+        expected.push_back({WM_NOTIFY, sent | parent, m_parent, LVN_DELETEITEM, m_list, i, 0});
+    }
+    for (int i = 0; i < 3; ++i) {
+        expected.push_back({WM_NOTIFY, sent | parent, m_parent, LVN_INSERTITEM, m_list, i, 0});
+    }
+    for (int i = 0; i < 3; ++i) {
+        expected.push_back({WM_DRAWITEM, sent | parent, m_parent, kListId, m_list, i, 0});
+    }
+    EXPECT_SEQUENCE(Events(), expected);
+    ASSERT_EQ(Rec().draws.size(), 3u);
+    EXPECT_EQ(Rec().draws[0].rcItem, (RECT{0, kHeaderHeight, 250, kHeaderHeight + kRowHeight}));
+    EXPECT_EQ(Origin().x, 0);
+    EXPECT_EQ(Origin().y, 0);
+    EXPECT_EQ(HeaderPlace(), (RECT{0, 0, 173, kHeaderHeight}));
+    EXPECT_EQ(SubItemRect(0, 1, LVIR_LABEL).left, 50);
+}
+
 TEST_F(ListViewHScrollTest, HitTestsFollowTheScroll) {
     MakeWide(3);
     const POINT pt{20, kHeaderHeight + kRowHeight + 3};

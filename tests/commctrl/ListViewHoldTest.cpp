@@ -1,6 +1,6 @@
 // Tap-and-hold and the right button on the list: both are a right click for the parent.
 #include "CommctrlFixture.h"
-#include "shell/Shell.h"
+#include "shell/ShellCore.h"
 
 namespace cctest {
 namespace {

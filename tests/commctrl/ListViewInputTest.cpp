@@ -56,7 +56,7 @@ TEST_F(ListViewInputTest, TapOnACaptionBecomesAColumnClick) {
 TEST_F(ListViewInputTest, ThePeersCaptionClickSendsWhatATapSends) {
     for (int column = 0; column < 2; ++column) {
         ClearRecords();
-        EXPECT_TRUE(ce::HeaderClickItem(m_header, column));
+        EXPECT_TRUE(ce::HeaderUserClickItem(m_header, column));
         const std::vector<seq::Msg> expected = {
             ToList(HDN_ITEMCLICKW, column),
             ToParent(LVN_COLUMNCLICK, -1, column),
@@ -67,10 +67,10 @@ TEST_F(ListViewInputTest, ThePeersCaptionClickSendsWhatATapSends) {
 
     // No click out of range or while the stylus holds a caption: only the stylus's own tap.
     ClearRecords();
-    EXPECT_FALSE(ce::HeaderClickItem(m_header, 2));
-    EXPECT_FALSE(ce::HeaderClickItem(m_header, -1));
+    EXPECT_FALSE(ce::HeaderUserClickItem(m_header, 2));
+    EXPECT_FALSE(ce::HeaderUserClickItem(m_header, -1));
     Press(m_header, WM_LBUTTONDOWN, 25, 5);
-    EXPECT_FALSE(ce::HeaderClickItem(m_header, 1));
+    EXPECT_FALSE(ce::HeaderUserClickItem(m_header, 1));
     Press(m_header, WM_LBUTTONUP, 25, 5);
     EXPECT_SEQUENCE(Events(), (std::vector<seq::Msg>{ToList(HDN_ITEMCLICKW, 0),
                                                      ToParent(LVN_COLUMNCLICK, -1, 0)}));
@@ -78,7 +78,7 @@ TEST_F(ListViewInputTest, ThePeersCaptionClickSendsWhatATapSends) {
     // Captions that are not buttons are not clicked.
     ClearRecords();
     SetWindowLongW(m_header, GWL_STYLE, GetWindowLongW(m_header, GWL_STYLE) & ~HDS_BUTTONS);
-    EXPECT_FALSE(ce::HeaderClickItem(m_header, 0));
+    EXPECT_FALSE(ce::HeaderUserClickItem(m_header, 0));
     EXPECT_TRUE(Events().empty());
 }
 
@@ -169,7 +169,7 @@ TEST_F(ListViewInputTest, DraggingADividerResizesTheColumn) {
 
     // The peer's resize sends the same notifications, the change at the end.
     ClearRecords();
-    EXPECT_TRUE(ce::HeaderSetItemWidth(m_header, 1, 100));
+    EXPECT_TRUE(ce::HeaderUserResizeItem(m_header, 1, 100));
     const std::vector<seq::Msg> peer = {
         ToList(HDN_BEGINTRACKW, 1),   ToList(HDN_TRACKW, 1),       ToList(HDN_ENDTRACKW, 1),
         ToList(HDN_ITEMCHANGINGW, 1), ToList(HDN_ITEMCHANGEDW, 1),
@@ -181,7 +181,7 @@ TEST_F(ListViewInputTest, DraggingADividerResizesTheColumn) {
     // A vetoed track changes nothing.
     ClearRecords();
     Rec().answer = [](const NMHDR& hdr) -> LRESULT { return hdr.code == HDN_BEGINTRACKW; };
-    EXPECT_FALSE(ce::HeaderSetItemWidth(m_header, 1, 30));
+    EXPECT_FALSE(ce::HeaderUserResizeItem(m_header, 1, 30));
     Press(m_header, WM_LBUTTONDOWN, 51 + 20, 5);
     Press(m_header, WM_MOUSEMOVE, 90, 5);
     Press(m_header, WM_LBUTTONUP, 90, 5);

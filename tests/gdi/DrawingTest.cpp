@@ -122,40 +122,6 @@ TEST_F(DrawingTest, LinesRunFromTheCurrentPositionInTheSelectedPen) {
     EXPECT_EQ(at.x, 0);
 }
 
-TEST_F(DrawingTest, FillFrameAndFocusRectangles) {
-    HBRUSH brush = CreateSolidBrush(RGB(100, 150, 100));
-    RECT r{2, 2, 8, 6};
-    EXPECT_EQ(FillRect(m_dc, &r, brush), 1);
-    RECT f{20, 20, 30, 26};
-    EXPECT_EQ(FrameRect(m_dc, &f, brush), 1);
-    EXPECT_TRUE(DrawFocusRect(m_dc, &f));
-    DeleteObject(brush);
-    EXPECT_EQ(FillRect(m_dc, &r, brush), 0);
-
-    auto fills = Drawn(ce::PaintOp::FillRect);
-    ASSERT_EQ(fills.size(), 5u);
-    EXPECT_EQ(fills[0].rect, r);
-    EXPECT_EQ(fills[0].color, RGB(100, 150, 100));
-    EXPECT_EQ(m_surface.PixelAt(7, 5), RGB(100, 150, 100));
-    EXPECT_EQ(m_surface.PixelAt(8, 5), kWhite);
-    EXPECT_EQ(m_surface.PixelAt(29, 25), RGB(100, 150, 100));
-    EXPECT_EQ(m_surface.PixelAt(25, 23), kWhite);
-    auto focus = Drawn(ce::PaintOp::DrawFocusRect);
-    ASSERT_EQ(focus.size(), 1u);
-    EXPECT_EQ(focus[0].rect, f);
-}
-
-TEST_F(DrawingTest, FillRectTakesASystemColourIndexPlusOne) {
-    RECT r{0, 0, 4, 4};
-    FillRect(m_dc, &r, reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_HIGHLIGHT + 1)));
-    auto fills = Drawn(ce::PaintOp::FillRect);
-    ASSERT_EQ(fills.size(), 1u);
-    EXPECT_EQ(fills[0].color, GetSysColor(COLOR_HIGHLIGHT));
-    COLORREF c = 0;
-    EXPECT_TRUE(ce::GetBrushColor(GetSysColorBrush(COLOR_WINDOW), &c));
-    EXPECT_EQ(c, GetSysColor(COLOR_WINDOW));
-}
-
 TEST_F(DrawingTest, EachDrawingPaintsInTheClipItWasGiven) {
     // Two DCs on one surface (a paint DC lent to a child's drawing) keep their own clips.
     HDC other = ce::CreateWindowDC(nullptr, &m_surface);

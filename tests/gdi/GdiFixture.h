@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gdi/GdiInternal.h"
+#include "gdi/GdiCore.h"
 #include "null/RecordingSurface.h"
 #include "user/WindowCore.h"
 

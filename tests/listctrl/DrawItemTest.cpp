@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "gdi/GdiInternal.h"
+#include "gdi/GdiCore.h"
 #include "listctrl/ListFixture.h"
 #include "null/RecordingSurface.h"
 #include "user/WindowCore.h"

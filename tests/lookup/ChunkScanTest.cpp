@@ -4,14 +4,26 @@
 
 #include <string>
 
-#include "crt/ByteSearch.h"
 #include "crt/RegularFile.h"
 #include "crt/TestFiles.h"
 #include "kernel/Utf.h"
-#include "lookup/CChunkScan.h"
-#include "lookup/CRecordRows.h"
+#include "lookup/scan/ByteScan.h"
+#include "lookup/scan/ByteSearch.h"
+#include "lookup/scan/CChunkScan.h"
+#include "lookup/scan/CRecordRows.h"
 
 namespace {
+
+struct Texts : CRowSink {
+    Texts() : CRowSink(Form::Utf8) {}
+    std::vector<std::string> codes;
+    std::string all;
+    bool OnRow(const Text& code, const Text& address) override {
+        codes.emplace_back(code.utf8);
+        all += std::string(code.utf8) + std::string(address.utf8);
+        return true;
+    }
+};
 
 TEST(ChunkScan, ASearchPassOverBytesThatAreNoLongerUtf8StaysInsideItsLine) {
     test::TempDir dir;
@@ -21,20 +33,33 @@ TEST(ChunkScan, ASearchPassOverBytesThatAreNoLongerUtf8StaysInsideItsLine) {
     ce::RegularFile file;
     ASSERT_TRUE(file.Open(dir.CePath("changed.csv").c_str()));
     const std::string queryBytes = "\xEB\x8F\x99";
-    ce::ByteSearch finder(queryBytes, line.data(), line.size());
+    ByteSearch finder(queryBytes, line.data(), line.size());
     CChunkScan::Plan plan;
     plan.file = &file;
     plan.bytes = true;
     plan.query = u"동";
     plan.finder = &finder;
     plan.queryBytes = queryBytes;
-    CChunkScan scan(plan);
-    CRecordRows rows(CRecordRows::Form::Text);
-    scan.Run(0, file.Size(), CChunkScan::Pass::Search, rows, 1 << 20, [] { return true; });
+    Texts rows;
+    CChunkScan scan(plan, rows);
+    scan.Run(0, file.Size(), CChunkScan::Pass::Search, [] { return true; });
     // Decoded instead: the first 80-unit piece of the line, each stray byte one U+FFFD.
-    ASSERT_EQ(rows.Count(), 1u);
-    EXPECT_EQ(rows.Text().substr(0, 8), "AAAAAAA\t");
-    EXPECT_TRUE(ce::IsValidUtf8(rows.Text().data(), rows.Text().size()));
+    ASSERT_EQ(rows.codes, std::vector<std::string>{"AAAAAAA"});
+    EXPECT_TRUE(ce::IsValidUtf8(rows.all.data(), rows.all.size()));
+}
+
+// The length is counted sixteen bytes at a time and the rest one by one: a character of four
+// bytes (two units) anywhere, the rest after the blocks included, counts as two.
+TEST(ByteScan, Utf16LengthCountsFourByteCharactersInTheBlocksAndAfterThem) {
+    for (std::size_t before = 0; before < 40; ++before) {
+        for (const std::string wide : {"😀", "가", "é"}) {
+            const std::string text = std::string(before, 'a') + wide + "b";
+            std::u16string units;
+            ce::DecodeUtf8(text, units, true);
+            EXPECT_EQ(ByteScan::Utf16Length(text.data(), text.size()), units.size())
+                << before << " bytes before " << wide;
+        }
+    }
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "kernel/CePath.h"
 #include "mfc/AfxWinMain.h"
 #include "mfc/SingleInstance.h"
+#include "support/ChildRole.h"
 #include "user/WindowCore.h"
 
 extern char** environ;
@@ -108,14 +109,10 @@ class CSecondApp : public CWinApp {
     }
 };
 
-// Runs a role in a child process; otherwise it has nothing to do.
-TEST(SingleInstanceChild, Role) {
-    std::string role = Env("MFC_TEST_ROLE");
-    if (role.empty()) {
-        GTEST_SKIP() << "runs only as a child of SingleInstanceTest";
-    }
+// The part of a copy started by Spawn: MFC_TEST_ROLE says which.
+int RunCopy() {
     std::unique_ptr<CWinApp> app;
-    if (role == "first") {
+    if (Env("MFC_TEST_ROLE") == "first") {
         app = std::make_unique<CFirstApp>();
     } else {
         app = std::make_unique<CSecondApp>();
@@ -126,15 +123,17 @@ TEST(SingleInstanceChild, Role) {
     std::fflush(nullptr);
     ::_exit(code & 0xFF);
 }
+const test::ChildRole kCopy("single-instance-copy", RunCopy);
 
 pid_t Spawn(const std::string& exe, const std::string& role, const std::string& dir,
             const std::string& runtime, const std::string& tag) {
-    std::vector<std::string> env = {"MFC_TEST_ROLE=" + role, "MFC_TEST_DIR=" + dir,
+    std::vector<std::string> env = {std::string(test::kChildRoleVariable) + "=single-instance-copy",
+                                    "MFC_TEST_ROLE=" + role, "MFC_TEST_DIR=" + dir,
                                     "MFC_TEST_TAG=" + tag, "XDG_RUNTIME_DIR=" + runtime};
     for (char** e = environ; *e != nullptr; ++e) {
         std::string entry = *e;
         if (entry.rfind("MFC_TEST_", 0) != 0 && entry.rfind("XDG_RUNTIME_DIR=", 0) != 0 &&
-            entry.rfind("GTEST_", 0) != 0) {
+            entry.rfind("GTEST_", 0) != 0 && entry.rfind(test::kChildRoleVariable, 0) != 0) {
             env.push_back(entry);
         }
     }
@@ -143,8 +142,7 @@ pid_t Spawn(const std::string& exe, const std::string& role, const std::string& 
         envp.push_back(e.data());
     }
     envp.push_back(nullptr);
-    std::string filter = "--gtest_filter=SingleInstanceChild.Role";
-    std::vector<char*> argv = {const_cast<char*>(exe.c_str()), filter.data(), nullptr};
+    std::vector<char*> argv = {const_cast<char*>(exe.c_str()), nullptr};
     pid_t pid = -1;
     if (::posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
         return -1;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "gdi/GdiInternal.h"
+#include "gdi/GdiCore.h"
 #include "null/NullDriver.h"
 #include "null/NullPeer.h"
 #include "user/WindowCore.h"

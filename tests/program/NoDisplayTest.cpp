@@ -1,7 +1,11 @@
-// A start with no display to draw on: one line of advice, and exit status 1.
+// A start with no display to draw on, or with one that cannot be reached: one line, and exit
+// status 1, before Qt could abort.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,7 +27,12 @@ std::string ReadAll(int fd) {
     return text;
 }
 
-Outcome RunWithoutDisplay() {
+struct Display {
+    const char* x;       // DISPLAY, NULL for unset
+    const char* wayland; // WAYLAND_DISPLAY, NULL for unset
+};
+
+Outcome Start(const Display& display, const std::string& runtimeDir) {
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0) {
         return {};
@@ -37,6 +46,13 @@ Outcome RunWithoutDisplay() {
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("QT_QPA_PLATFORM");
+        if (display.x) {
+            setenv("DISPLAY", display.x, 1);
+        }
+        if (display.wayland) {
+            setenv("WAYLAND_DISPLAY", display.wayland, 1);
+        }
+        setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
         execl(POSVIA_BUILD_DIR "/posvia", "posvia", static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -51,12 +67,51 @@ Outcome RunWithoutDisplay() {
     return outcome;
 }
 
-TEST(NoDisplay, SaysSoInOneLineAndExitsWithOne) {
-    Outcome outcome = RunWithoutDisplay();
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.err,
-              "Posvia: no display (set DISPLAY or WAYLAND_DISPLAY, or use posvia-find)\n");
-    EXPECT_EQ(outcome.out, "");
+class NoDisplay : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/posvia-nodisplay-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_runtime = pattern;
+        // A socket file whose server has gone: nothing listens on it.
+        m_stale = m_runtime + "/wayland-stale";
+        int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", m_stale.c_str());
+        ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        close(fd);
+    }
+    void TearDown() override {
+        unlink(m_stale.c_str());
+        rmdir(m_runtime.c_str());
+    }
+    std::string m_runtime;
+    std::string m_stale;
+};
+
+TEST_F(NoDisplay, SaysSoInOneLineAndExitsWithOne) {
+    ASSERT_NE(access("/tmp/.X11-unix/X97", F_OK), 0) << "a server answers on :97";
+    struct Case {
+        Display display;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{nullptr, nullptr},
+         "Posvia: no display (set DISPLAY or WAYLAND_DISPLAY, or use posvia-find)\n"},
+        {{":97", nullptr}, "Posvia: cannot open display :97\n"},
+        {{nullptr, "wayland-97"}, "Posvia: cannot open display " + m_runtime + "/wayland-97\n"},
+        {{nullptr, m_stale.c_str()}, "Posvia: cannot open display " + m_stale + "\n"},
+        {{":97", "wayland-stale"},
+         "Posvia: cannot open display :97 or " + m_runtime + "/wayland-stale\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.err);
+        Outcome outcome = Start(c.display, m_runtime);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, c.err);
+        EXPECT_EQ(outcome.out, "");
+    }
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <string>
 
 #include "QtTestSupport.h"
 #include "SearchTemplate.h"
@@ -179,9 +181,9 @@ TEST_F(DialogPeerTest, TheFieldRefusesTextWiderThanItIs) {
     EXPECT_GT(length, 3);
     EXPECT_LT(length, 21);
     EXPECT_EQ(edit->text(), QString::fromUtf16(text));
-    EXPECT_TRUE(ce::ComboAcceptsEditText(combo, text));
+    EXPECT_TRUE(ce::ComboIsEditTextAllowed(combo, text));
     std::u16string more = std::u16string(text) + u"가";
-    EXPECT_FALSE(ce::ComboAcceptsEditText(combo, more));
+    EXPECT_FALSE(ce::ComboIsEditTextAllowed(combo, more));
     // Taking a character away makes room again.
     QTest::keyClick(Combo(dialog), Qt::Key_Backspace);
     QTest::keyClicks(Combo(dialog), "i");
@@ -215,6 +217,48 @@ TEST_F(DialogPeerTest, TheListFollowsTheCoreAndAChoiceComesBackAsSelChange) {
     SendMessageW(combo, CB_RESETCONTENT, 0, 0);
     EXPECT_EQ(box->count(), 0);
     EXPECT_EQ(box->lineEdit()->text(), "");
+}
+
+// Counts the reads of the Qt list's items.
+class CountingModel : public QStandardItemModel {
+  public:
+    using QStandardItemModel::QStandardItemModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        ++reads;
+        return QStandardItemModel::data(index, role);
+    }
+    mutable long reads = 0;
+};
+
+// A history loads item by item: each change costs the Qt list the same whatever its length,
+// so loading n items costs time in proportion to n.
+TEST_F(DialogPeerTest, EachChangeOfTheListReadsAFewItemsNotTheWholeList) {
+    HWND dialog = Open();
+    HWND combo = GetDlgItem(dialog, kDongId);
+    QComboBox* box = Combo(dialog);
+    auto* model = new CountingModel(box);
+    box->setModel(model);
+    SetWindowTextW(combo, u"typed");
+    constexpr int kItems = 3000;
+    for (int i = 0; i < kItems; ++i) {
+        std::u16string text = u"역삼" + std::u16string(QString::number(i).toStdU16String());
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    // A search puts its text on top; a save takes entries from the top.
+    SendMessageW(combo, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(u"새"));
+    SendMessageW(combo, CB_DELETESTRING, 0, 0);
+    SendMessageW(combo, CB_DELETESTRING, 0, 0);
+    long reads = model->reads;
+    EXPECT_LT(reads, 4L * kItems);
+
+    std::vector<std::u16string> core = ce::ComboGetItems(combo);
+    ASSERT_EQ(box->count(), static_cast<int>(core.size()));
+    for (int i = 0; i < box->count(); ++i) {
+        ASSERT_EQ(box->itemText(i).toStdU16String(), core[static_cast<std::size_t>(i)]) << i;
+    }
+    EXPECT_EQ(core.front(), u"역삼1");
+    EXPECT_EQ(box->currentIndex(), -1);
+    EXPECT_EQ(box->lineEdit()->text(), "typed");
 }
 
 TEST_F(DialogPeerTest, EscapeGivesCancelAndTabMovesTheFocusInTemplateOrder) {

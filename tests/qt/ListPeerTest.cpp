@@ -11,7 +11,7 @@
 
 #include "QtTestSupport.h"
 #include "commctrl/CommCtrl.h"
-#include "commctrl/ListViewCore.h"
+#include "driver/CoreCalls.h"
 
 namespace {
 

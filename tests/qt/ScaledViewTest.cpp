@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -154,7 +155,8 @@ TEST_F(ScaledViewTest, ControlPlusMinusAndZeroStepTheScaleWhichIsKeptForTheNextS
     };
     QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
     const double largest = std::min(desktop.width() / 240.0, desktop.height() / 320.0);
-    const double first = std::max(1.0, std::floor(desktop.height() * 2.0 / 3.0 / 320));
+    ASSERT_EQ(desktop.height(), 800) << "the offscreen desktop is 800 x 800";
+    const double first = 2;
     const Step steps[] = {{Qt::Key_Plus, 1.5}, {Qt::Key_Equal, 2}, {Qt::Key_Minus, 1.5},
                           {Qt::Key_Minus, 1},  {Qt::Key_Minus, 1}, {Qt::Key_Plus, 1.5},
                           {Qt::Key_0, first}};
@@ -169,7 +171,14 @@ TEST_F(ScaledViewTest, ControlPlusMinusAndZeroStepTheScaleWhichIsKeptForTheNextS
         QTest::keyClick(window, Qt::Key_Plus, Qt::ControlModifier);
     }
     Pump();
-    EXPECT_NEAR(window->Scale(), largest, 0.01);
+    const QMargins frame = window->windowHandle()->frameMargins();
+    EXPECT_NEAR(window->Scale(),
+                std::min((desktop.width() - frame.left() - frame.right()) / 240.0,
+                         (desktop.height() - frame.top() - frame.bottom()) / 320.0),
+                0.01);
+    EXPECT_LE(window->Scale(), largest);
+    EXPECT_TRUE(desktop.contains(window->frameGeometry()))
+        << QTest::toString(window->frameGeometry());
     window->SetScale(1);
     QTest::keyClick(window, Qt::Key_Plus, Qt::ControlModifier);
     Pump();
@@ -208,12 +217,48 @@ TEST_F(ScaledViewTest, ANewSettingsFileIsPrivate) {
     }
 }
 
+TEST_F(ScaledViewTest, TheFirstStartIsTheLargestQuarterStepThatFitsMostOfTheDesktop) {
+    // The window with its frame within 85 % of the available height (and the whole width).
+    struct Case {
+        QSize available;
+        double bare;   // no frame known
+        double framed; // a frame of 4 x 30 pixels, as openbox draws it
+    };
+    const Case cases[] = {
+        {{800, 600}, 1.5, 1.5},     {{1024, 768}, 2.0, 1.75},  {{1440, 900}, 2.25, 2.25},
+        {{1920, 1080}, 2.75, 2.75}, {{2560, 1440}, 3.75, 3.5}, {{1024, 500}, 1.25, 1.0},
+        {{640, 400}, 1.0, 1.0},     {{300, 2000}, 1.25, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QTest::toString(c.available));
+        EXPECT_DOUBLE_EQ(QtScaledView::FirstScale(c.available, {0, 0}), c.bare);
+        EXPECT_DOUBLE_EQ(QtScaledView::FirstScale(c.available, {4, 30}), c.framed);
+    }
+}
+
+TEST_F(ScaledViewTest, AKeptScaleThatNoLongerFitsIsBroughtDown) {
+    // The largest scale at which window and frame fit the available desktop.
+    EXPECT_DOUBLE_EQ(QtScaledView::LargestScale({1024, 768}, {0, 0}), 2.4);
+    EXPECT_DOUBLE_EQ(QtScaledView::LargestScale({1024, 768}, {4, 30}), 738.0 / 320);
+    EXPECT_DOUBLE_EQ(QtScaledView::LargestScale({300, 2000}, {4, 30}), 296.0 / 240);
+    EXPECT_DOUBLE_EQ(QtScaledView::LargestScale({200, 200}, {0, 0}), 1);
+
+    // Kept at 3 on a larger desktop, started on the offscreen 800 x 800 one.
+    QSettings(ConfigFile(), QSettings::NativeFormat).setValue("screen/scale", 3.0);
+    QtScaledView next(new QtScreen());
+    EXPECT_EQ(next.size(), QSize(600, 800));
+    // A kept scale that fits stays.
+    QSettings(ConfigFile(), QSettings::NativeFormat).setValue("screen/scale", 1.25);
+    QtScaledView fits(new QtScreen());
+    EXPECT_EQ(fits.size(), QSize(300, 400));
+}
+
 TEST_F(ScaledViewTest, AKeptScaleThatIsNoScaleIsIgnored) {
     for (const char* kept : {"abc", "0", "0.5", "nan", "1e9"}) {
         QSettings(ConfigFile(), QSettings::NativeFormat).setValue("screen/scale", kept);
         EXPECT_EQ(QtScaledView::SavedScale(), 0) << kept;
         QtScaledView next(new QtScreen());
-        EXPECT_EQ(next.size(), QSize(240, 320)) << kept;
+        EXPECT_EQ(next.size(), QSize(480, 640)) << kept;
     }
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/Shell.h"
+#include "shell/ShellCore.h"
 #include "tests/user/UserTestSupport.h"
 
 using namespace usertest;

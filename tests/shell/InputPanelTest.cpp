@@ -7,7 +7,7 @@
 
 #include "null/NullPeer.h"
 #include "null/RecordingSurface.h"
-#include "shell/Shell.h"
+#include "shell/ShellCore.h"
 #include "tests/user/UserTestSupport.h"
 
 using namespace usertest;
@@ -79,12 +79,12 @@ class InputPanelTest : public UserTest {
 
     // Taps the key that shows this label now.
     void Tap(const std::u16string& label) {
-        for (const ce::SipKey& key : ce::ShellSipKeys()) {
+        for (const ce::SipKey& key : ce::SipGetKeys()) {
             if (key.label == label) {
                 LPARAM at = MAKELPARAM(static_cast<WORD>((key.rect.left + key.rect.right) / 2),
                                        static_cast<WORD>((key.rect.top + key.rect.bottom) / 2));
-                SendMessageW(ce::ShellInputPanel(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-                SendMessageW(ce::ShellInputPanel(), WM_LBUTTONUP, 0, at);
+                SendMessageW(ce::SipGetWindow(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+                SendMessageW(ce::SipGetWindow(), WM_LBUTTONUP, 0, at);
                 return;
             }
         }
@@ -96,7 +96,7 @@ class InputPanelTest : public UserTest {
         }
     }
     static bool Shows(const std::u16string& label) {
-        for (const ce::SipKey& key : ce::ShellSipKeys()) {
+        for (const ce::SipKey& key : ce::SipGetKeys()) {
             if (key.label == label) {
                 return true;
             }
@@ -217,9 +217,9 @@ TEST_F(InputPanelTest, TextSetByTheProgramDropsTheSyllable) {
 }
 
 TEST_F(InputPanelTest, APressedKeyShowsPressedWhileTheStylusIsDown) {
-    HWND panel = ce::ShellInputPanel();
+    HWND panel = ce::SipGetWindow();
     auto keyOf = [](const std::u16string& label) {
-        for (const ce::SipKey& key : ce::ShellSipKeys()) {
+        for (const ce::SipKey& key : ce::SipGetKeys()) {
             if (key.label == label) {
                 return key;
             }
@@ -254,7 +254,7 @@ TEST_F(InputPanelTest, APressedKeyShowsPressedWhileTheStylusIsDown) {
 TEST_F(InputPanelTest, LabelsFollowShiftAndTheLayer) {
     auto labels = [] {
         std::u16string out;
-        for (const ce::SipKey& key : ce::ShellSipKeys()) {
+        for (const ce::SipKey& key : ce::SipGetKeys()) {
             if (key.label.size() == 1 && key.label[0] != u'⇧' && key.label[0] != u'←' &&
                 key.label[0] != u'⏎' && key.label[0] != u'␣') {
                 out += key.label;
@@ -268,7 +268,7 @@ TEST_F(InputPanelTest, LabelsFollowShiftAndTheLayer) {
     Tap(u"한/영");
     EXPECT_EQ(labels(), u"1234567890qwertyuiopasdfghjklzxcvbnm");
     std::vector<std::u16string> names;
-    for (const ce::SipKey& key : ce::ShellSipKeys()) {
+    for (const ce::SipKey& key : ce::SipGetKeys()) {
         if (key.label.size() != 1 || key.label[0] > 0x7F) {
             names.push_back(key.name);
         }

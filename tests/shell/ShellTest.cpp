@@ -2,7 +2,7 @@
 
 #include "null/NullPeer.h"
 #include "null/RecordingSurface.h"
-#include "shell/Shell.h"
+#include "shell/ShellCore.h"
 #include "tests/user/UserTestSupport.h"
 
 using namespace usertest;
@@ -118,7 +118,7 @@ TEST_F(ShellTest, StripShowsTheCaptionAndItsOkEndsTheDialog) {
     EXPECT_EQ(texts, (std::vector<std::u16string>{u"포스비아", u"ok"}));
     EXPECT_FALSE(ce::SipIsUp()) << "the combo box lost the focus as the dialog closed";
     EXPECT_EQ(ce::ShellCaptionWindow(), nullptr);
-    EXPECT_FALSE(ce::ShellPressDone());
+    EXPECT_FALSE(ce::ShellUserPressDone());
 }
 
 TEST_F(ShellTest, ABoxWithoutCaptionShowsItsOwnersCaptionWithoutOk) {
@@ -133,7 +133,7 @@ TEST_F(ShellTest, ABoxWithoutCaptionShowsItsOwnersCaptionWithoutOk) {
         shown = ce::ShellCaptionWindow();
         texts = TextsOf(ce::ShellCaptionStrip());
         sipWhileOpen = ce::SipIsUp();
-        EXPECT_FALSE(ce::ShellPressDone());
+        EXPECT_FALSE(ce::ShellUserPressDone());
         PostMessageW(GetActiveWindow(), WM_KEYDOWN, VK_ESCAPE, 0);
     }});
     EXPECT_EQ(DialogBoxIndirectParamW(nullptr, &kAbout, nullptr, AboutProc, 0), IDCANCEL);
@@ -161,7 +161,7 @@ TEST_F(ShellTest, InputPanelRisesAndFallsAboveTheMenuBar) {
     EXPECT_TRUE(info.fdwFlags & SIPF_ON);
     EXPECT_TRUE(EqualRect(&info.rcSipRect, &(const RECT&)RECT{0, 214, 240, 294}));
     EXPECT_TRUE(EqualRect(&info.rcVisibleDesktop, &(const RECT&)RECT{0, 26, 240, 214}));
-    HWND panel = ce::ShellInputPanel();
+    HWND panel = ce::SipGetWindow();
     ASSERT_TRUE(IsWindowVisible(panel));
     EXPECT_EQ(WindowFromPoint({100, 250}), panel) << "the panel covers the work area's bottom";
     EXPECT_EQ(GetActiveWindow(), top) << "the panel takes no activation";

@@ -132,7 +132,6 @@ inline const std::map<UINT, const char*>& MessageNames() {
         SEQ_NAME(HDM_DELETEITEM),
         SEQ_NAME(HDM_GETITEMW),
         SEQ_NAME(HDM_SETITEMW),
-        SEQ_NAME(HDM_LAYOUT),
         SEQ_NAME(HDM_GETITEMRECT),
         SEQ_NAME(HDM_ORDERTOINDEX),
         SEQ_NAME(HDM_GETORDERARRAY),

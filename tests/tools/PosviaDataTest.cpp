@@ -156,21 +156,21 @@ TEST(PosviaData, PosviaFindReadsTheWrittenFile) {
     const std::string data = dir.Path("posvia.csv");
     Result byDong = RunTool(kFind, {"--data", data, "역삼동"});
     EXPECT_EQ(byDong.status, 0);
-    EXPECT_EQ(byDong.out, "06134  \t서울 강남구 역삼동(역삼1동) 642·647-10∼648\n"
-                          "06220  \t서울 강남구 역삼동(역삼2동) 755∼769·772\n"
-                          "06236  \t서울 강남구 역삼동(역삼1동) 736-1∼737-22·738·산28-3\n");
+    EXPECT_EQ(byDong.out, "06134\t서울 강남구 역삼동(역삼1동) 642·647-10∼648\n"
+                          "06220\t서울 강남구 역삼동(역삼2동) 755∼769·772\n"
+                          "06236\t서울 강남구 역삼동(역삼1동) 736-1∼737-22·738·산28-3\n");
     Result byAdminDong = RunTool(kFind, {"--data", data, "역삼1동"});
     EXPECT_EQ(byAdminDong.status, 0);
-    EXPECT_EQ(byAdminDong.out, "06134  \t서울 강남구 역삼동(역삼1동) 642·647-10∼648\n"
-                               "06236  \t서울 강남구 역삼동(역삼1동) 736-1∼737-22·738·산28-3\n");
+    EXPECT_EQ(byAdminDong.out, "06134\t서울 강남구 역삼동(역삼1동) 642·647-10∼648\n"
+                               "06236\t서울 강남구 역삼동(역삼1동) 736-1∼737-22·738·산28-3\n");
     // Continuation lines read back whole, the longest one included.
     Result continued = RunTool(kFind, {"--data", data, "애월리"});
     EXPECT_EQ(continued.status, 0);
-    EXPECT_EQ(continued.out, "63035  \t제주 제주시 애월읍 애월리 "
+    EXPECT_EQ(continued.out, "63035\t제주 제주시 애월읍 애월리 "
                              "산12-3∼45-6·산50-1∼58-12·산61∼70·산72-5·산80-2∼95-10·산101∼120\n"
-                             "63035  \t제주 제주시 애월읍 애월리 "
+                             "63035\t제주 제주시 애월읍 애월리 "
                              "1534-2·산130∼152·산160-3·산171-2∼188-9·산200∼221-7\n"
-                             "63035  \t제주 제주시 애월읍 애월리 산230-1∼234-1·산240-15∼259-3\n");
+                             "63035\t제주 제주시 애월읍 애월리 산230-1∼234-1·산240-15∼259-3\n");
 }
 
 TEST(PosviaData, ReplacesThePosviaCsvBesideItselfByDefault) {

@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "PosviaVersion.h"
 #include "crt/TestFiles.h"
 #include "crt/TextDecoder.h"
 #include "kernel/CePath.h"
@@ -52,7 +53,7 @@ TEST(PosviaFind, PrintsCodeTabAddressInFileOrder) {
 TEST(PosviaFind, ReadsTheDataBesideItselfByDefault) {
     Result r = RunTool({"역삼"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), "135-984\t서울 강남구 역삼1동 \n");
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), "135-984\t서울 강남구 역삼1동\n");
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 97);
 
     // Moved away from its data, it names the file it looked for.
@@ -62,10 +63,8 @@ TEST(PosviaFind, ReadsTheDataBesideItselfByDefault) {
     r = RunTool({"역삼"}, dir.Path("posvia-find"), dir.Path());
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "Posvia: File Open Error!\n" +
-                         ce::Utf16ToUtf8(ce::NativeToCePath(
-                             std::filesystem::canonical(dir.Path()).string() + "/posvia.csv")) +
-                         "\n");
+    EXPECT_EQ(r.err, "posvia-find: " + std::filesystem::canonical(dir.Path()).string() +
+                         "/posvia.csv: cannot open: No such file or directory\n");
 }
 
 TEST(PosviaFind, NativePathsRelativeOrAbsoluteAndEitherEncoding) {
@@ -87,7 +86,7 @@ TEST(PosviaFind, EveryWidthOfUtf8AndOutputLargerThanOneWrite) {
     dir.Write("widths.csv", "135-201,서울,é구,😀동,x\n135-202,a,b,c동,\n");
     Result r = RunTool({"--data", dir.Path("widths.csv"), "동"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "135-201\t서울 é구 😀동 x\n135-202\ta b c동 \n");
+    EXPECT_EQ(r.out, "135-201\t서울 é구 😀동 x\n135-202\ta b c동\n");
 
     Result all = RunTool({"--data", POSVIA_SOURCE_DIR "/data/posvia.csv", "동"});
     EXPECT_EQ(all.status, 0);
@@ -108,15 +107,58 @@ TEST(PosviaFind, MessagesGoToStandardErrorWithExitCodes) {
     Result none = RunTool({"--data", kFixture, "없는동"});
     EXPECT_EQ(none.status, 1);
     EXPECT_EQ(none.out, "");
-    EXPECT_EQ(none.err, "Posvia: 존재하지 않는 동입니다!\n");
+    EXPECT_EQ(none.err, "posvia-find: " + kFixture + ": no dong holds \"없는동\"\n");
 
     Result missing = RunTool({"--data", "/nonexistent/posvia.csv", "역삼"});
     EXPECT_EQ(missing.status, 2);
-    EXPECT_EQ(missing.err, "Posvia: File Open Error!\n\\nonexistent\\posvia.csv\n");
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err,
+              "posvia-find: /nonexistent/posvia.csv: cannot open: No such file or directory\n");
 
+    // Named as given, relative or not.
     test::TempDir dir;
-    Result folder = RunTool({"--data", dir.Path(), "역삼"});
+    Result folder = RunTool({"--data", "sub", "역삼"}, kTool, dir.Path());
     EXPECT_EQ(folder.status, 2);
+    EXPECT_EQ(folder.err, "posvia-find: sub: cannot open: No such file or directory\n");
+    std::filesystem::create_directory(dir.Path("sub"));
+    folder = RunTool({"--data", "sub", "역삼"}, kTool, dir.Path());
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_EQ(folder.err, "posvia-find: sub: cannot open: Is a directory\n");
+}
+
+// One row is one line of two fields: each without the blanks at its ends (Unicode ones too,
+// as the copy menu trims them) and every control character a blank; so are they in messages.
+TEST(PosviaFind, FieldsAreTrimmedAndControlsBecomeBlanks) {
+    test::TempDir dir;
+    dir.Write("controls.csv", " 135-01,\t서울\x1B[31m,a\x7F"
+                              "b,동\r,x\xC2\x9B"
+                              "2J\xE3\x80\x80,\n"
+                              "135-02\x1B,a,b,동,\xC2\xA0 \n"
+                              "135-03,\xC2\xA0,,동,\n"
+                              "135-04\t,a,b,동\x1B"
+                              "c,\n");
+    Result r = RunTool({"--data", dir.Path("controls.csv"), "동"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "135-01\t서울 [31m a b 동  x 2J\n"
+                     "135-02\ta b 동\n"
+                     "135-03\t동\n"
+                     "135-04\ta b 동 c\n");
+    Result shown = RunTool({"--data", dir.Path("controls.csv"), "\x1B]0;x\x07"});
+    EXPECT_EQ(shown.status, 1);
+    EXPECT_EQ(shown.err.find('\x1B'), std::string::npos);
+}
+
+TEST(PosviaFind, HelpAndVersion) {
+    for (const char* option : {"--help", "-h"}) {
+        Result help = RunTool({option});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.err, "");
+        EXPECT_EQ(help.out.rfind("usage: posvia-find [--data FILE] QUERY\n", 0), 0u);
+        EXPECT_NE(help.out.find("--version"), std::string::npos);
+    }
+    Result version = RunTool({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "posvia-find " POSVIA_VERSION "\n");
 }
 
 TEST(PosviaFind, BadUsageExits64AfterAUsageLine) {

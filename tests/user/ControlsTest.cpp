@@ -114,7 +114,8 @@ TEST_F(ControlsTest, ComboListKeepsInsertionOrder) {
                            reinterpret_cast<LPARAM>(u"last")),
               3);
     EXPECT_EQ(SendMessageW(combo, CB_INSERTSTRING, 9, reinterpret_cast<LPARAM>(u"x")), CB_ERR);
-    EXPECT_EQ(ce::ComboItems(combo), (std::vector<std::u16string>{u"", u"역삼", u"abc", u"last"}));
+    EXPECT_EQ(ce::ComboGetItems(combo),
+              (std::vector<std::u16string>{u"", u"역삼", u"abc", u"last"}));
     EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 4);
     EXPECT_EQ(text(1), u"역삼");
     EXPECT_EQ(text(4), u"<err>");
@@ -211,12 +212,12 @@ TEST_F(ControlsTest, ComboEditTakesNoMoreThanFitsItsWidth) {
     // System font, 12 pixels: Latin letters 6 wide, Hangul 12. The edit field is the width
     // less the frame, the margin and the 13-pixel button.
     HWND combo = Control(u"ComboBox", CBS_DROPDOWN, 1000, u"", 78, 80);
-    RECT edit = ce::ComboEditRect(combo);
+    RECT edit = ce::ComboGetEditRect(combo);
     ASSERT_EQ(edit.right - edit.left, 60);
-    EXPECT_TRUE(ce::ComboAcceptsEditText(combo, u"0123456789"));
-    EXPECT_FALSE(ce::ComboAcceptsEditText(combo, u"0123456789a"));
-    EXPECT_TRUE(ce::ComboAcceptsEditText(combo, u"역삼동역삼"));
-    EXPECT_FALSE(ce::ComboAcceptsEditText(combo, u"역삼동역삼동"));
+    EXPECT_TRUE(ce::ComboIsEditTextAllowed(combo, u"0123456789"));
+    EXPECT_FALSE(ce::ComboIsEditTextAllowed(combo, u"0123456789a"));
+    EXPECT_TRUE(ce::ComboIsEditTextAllowed(combo, u"역삼동역삼"));
+    EXPECT_FALSE(ce::ComboIsEditTextAllowed(combo, u"역삼동역삼동"));
     EXPECT_TRUE(ce::ComboUserEdit(combo, u"역삼"));
     EXPECT_FALSE(ce::ComboUserEdit(combo, u"역삼동역삼동"));
     WCHAR text[16];
@@ -234,9 +235,9 @@ TEST_F(ControlsTest, ComboEditTakesNoMoreThanFitsItsWidth) {
     EXPECT_EQ(std::u16string(text), u"012345678");
 
     HWND wide = Control(u"ComboBox", CBS_DROPDOWN | CBS_AUTOHSCROLL, 1001, u"", 78, 80);
-    EXPECT_TRUE(ce::ComboAcceptsEditText(wide, u"0123456789abcdefghij"));
+    EXPECT_TRUE(ce::ComboIsEditTextAllowed(wide, u"0123456789abcdefghij"));
     SendMessageW(wide, CB_LIMITTEXT, 3, 0);
-    EXPECT_FALSE(ce::ComboAcceptsEditText(wide, u"abcd"));
+    EXPECT_FALSE(ce::ComboIsEditTextAllowed(wide, u"abcd"));
 }
 
 } // namespace

@@ -132,7 +132,7 @@ TEST_F(DialogTest, DialogUnitsComeFromTheDialogFont) {
     RECT combo;
     GetWindowRect(GetDlgItem(dialog, ID_DONG), &combo);
     EXPECT_EQ(combo.bottom - combo.top, 11 + 8) << "the combo box is as high as its edit field";
-    EXPECT_EQ(ce::ComboDroppedHeight(GetDlgItem(dialog, ID_DONG)), 110);
+    EXPECT_EQ(ce::ComboGetDroppedHeight(GetDlgItem(dialog, ID_DONG)), 110);
     DestroyWindow(dialog);
 
     // 10 points: 13 pixels, letters 6 wide; the border adds a pixel on each side.

@@ -3,13 +3,16 @@
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
-#include "gdi/GdiInternal.h"
+#include "gdi/GdiCore.h"
 #include "mfc/AfxWinMain.h"
 #include "mfc/CWinApp.h"
 #include "mfc/CWnd.h"
+#include "qt/QtDisplayProbe.h"
 #include "qt/QtDriver.h"
 #include "qt/QtFontCache.h"
+#include "qt/main/StartOptions.h"
 
 namespace {
 
@@ -45,11 +48,11 @@ class ExitAfterFirstPaint : public QObject {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Qt aborts without a display; a chosen platform (offscreen, vnc, ...) needs none.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        std::fputs("Posvia: no display (set DISPLAY or WAYLAND_DISPLAY, or use posvia-find)\n",
-                   stderr);
+    if (int status = 0; ce::AnswerStartOptions(argc, argv, status)) {
+        return status;
+    }
+    if (std::string problem = ce::QtDisplayProbe::Problem(); !problem.empty()) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
         return 1;
     }
     QApplication app(argc, argv);

@@ -15,7 +15,7 @@
 #include "qt/QtDriver.h"
 #include "qt/QtFontCache.h"
 #include "res/resource.h"
-#include "shell/Shell.h"
+#include "shell/ShellCore.h"
 #include "user/WindowCore.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "qt/QtPeer.h"
 #include "qt/QtTestSupport.h"
 #include "res/resource.h"
-#include "shell/Shell.h"
+#include "shell/ShellCore.h"
 #include "shell/ShellWindows.h"
 
 namespace fs = std::filesystem;
@@ -86,9 +86,9 @@ class InputPanelQtTest : public ProgramFolderTest {
         auto* combo = qobject_cast<QComboBox*>(WidgetOf(Item(IDC_DONG)));
         return combo ? combo->lineEdit() : nullptr;
     }
-    QWidget* Panel() const { return WidgetOf(ce::ShellInputPanel()); }
+    QWidget* Panel() const { return WidgetOf(ce::SipGetWindow()); }
     static RECT KeyRect(const std::u16string& label) {
-        for (const ce::SipKey& key : ce::ShellSipKeys()) {
+        for (const ce::SipKey& key : ce::SipGetKeys()) {
             if (key.label == label) {
                 return key.rect;
             }

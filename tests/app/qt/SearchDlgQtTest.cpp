@@ -30,9 +30,10 @@
 #include "qt/QtDriver.h"
 #include "qt/QtHoldRing.h"
 #include "qt/QtPeer.h"
+#include "qt/QtScaledView.h"
 #include "qt/QtTestSupport.h"
 #include "res/resource.h"
-#include "shell/Shell.h"
+#include "shell/ShellCore.h"
 #include "support/LineByLineSearch.h"
 #include "user/ComboBox.h"
 #include "user/WindowCore.h"
@@ -484,6 +485,54 @@ TEST_F(SearchDlgQtTest, DoneSavesTheTenNewestEscapeNothingAndARestartShowsThem) 
                                            u"역삼6", u"역삼5", u"역삼4", u"역삼3"}));
 }
 
+// While a box is up its owner takes no input, and neither does the owner's "ok" in the caption
+// strip: the tap there saves nothing, and the dialog runs on once the box is closed.
+TEST_F(SearchDlgQtTest, TheCaptionOkTakesNoTapWhileABoxIsUp) {
+    WriteFile("posvialist.txt", "old\n");
+    auto closeAbout = [] {
+        for (QWidget* w : QApplication::allWidgets()) {
+            auto* button = qobject_cast<QPushButton*>(w);
+            if (button && button->isVisible() && button->text() == QStringLiteral("닫기")) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        }
+    };
+    struct Case {
+        const char* name;
+        bool removeData;
+        bool about;
+    };
+    const Case cases[] = {
+        {"no-match box", false, false},
+        {"open-error box", true, false},
+        {"About box", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.removeData) {
+            fs::remove(dir / "posvia.csv");
+        }
+        bool shownUnder = true, shownAfter = false;
+        std::function<void()> open = [&]() {
+            Type(QStringLiteral("없는동"));
+            Key(Qt::Key_Return);
+        };
+        if (c.about) {
+            open = [&]() { TapList(true, -1); };
+        }
+        INT_PTR result =
+            Run({open, [&]() { shownUnder = ce::ShellShowsDone(); }, [&]() { TapDone(); },
+                 [&]() { c.about ? closeAbout() : static_cast<void>(CloseMessageBox()); },
+                 [&]() { shownAfter = ce::ShellShowsDone(); }},
+                false);
+        EXPECT_EQ(result, IDCANCEL);
+        EXPECT_FALSE(shownUnder);
+        EXPECT_TRUE(shownAfter);
+        EXPECT_EQ(ReadFile("posvialist.txt"), "old\n");
+    }
+}
+
 TEST_F(SearchDlgQtTest, ARightClickOrAHeldTapOnARowOpensTheMenuAndItsItemsCopy) {
     struct Case {
         const char* name;
@@ -767,11 +816,11 @@ TEST_F(ComboQtTest, TheFieldRefusesTheCharacterThatWouldNotFit) {
              QLineEdit* edit = Edit();
              text = edit->text();
              std::u16string core = TextOf(Item(IDC_DONG));
-             fitsAll = ce::ComboAcceptsEditText(Item(IDC_DONG), core);
-             refusesMore = !ce::ComboAcceptsEditText(Item(IDC_DONG), core + u"가");
+             fitsAll = ce::ComboIsEditTextAllowed(Item(IDC_DONG), core);
+             refusesMore = !ce::ComboIsEditTextAllowed(Item(IDC_DONG), core + u"가");
              textWidth = edit->fontMetrics().horizontalAdvance(text);
              cursorX = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
-             RECT field = ce::ComboEditRect(Item(IDC_DONG));
+             RECT field = ce::ComboGetEditRect(Item(IDC_DONG));
              fieldWidth = static_cast<int>(field.right - field.left);
          }},
         false);
@@ -804,9 +853,9 @@ TEST_F(SearchDlgQtTest, TheFocusShowsOnTheButtonAndStaysInTheFieldAfterAPanelTap
          },
          [&]() {
              // A tap on the input panel's first key, away from any field.
-             const std::vector<ce::SipKey> keys = ce::ShellSipKeys();
+             const std::vector<ce::SipKey> keys = ce::SipGetKeys();
              ASSERT_FALSE(keys.empty());
-             QWidget* panel = WidgetOf(ce::ShellInputPanel());
+             QWidget* panel = WidgetOf(ce::SipGetWindow());
              ASSERT_NE(panel, nullptr);
              RECT r = keys.front().rect;
              QTest::mouseClick(panel, Qt::LeftButton, {},
@@ -833,6 +882,58 @@ TEST_F(SearchDlgQtTest, TheFocusShowsOnTheButtonAndStaysInTheFieldAfterAPanelTap
     EXPECT_EQ(frame, 0) << "the default button's frame changed with the focus";
     EXPECT_TRUE(fieldFocus);
     EXPECT_TRUE(fieldLook) << "the field lost its caret to the panel tap";
+}
+
+// Whether a line one device pixel wide runs whole along one edge of a rectangle in a grab: some
+// column (or row) of the band around the edge is dark from end to end, corners left out.
+bool EdgeIsWhole(const QImage& image, const QRect& box, Qt::Edge edge) {
+    const bool vertical = edge == Qt::LeftEdge || edge == Qt::RightEdge;
+    const int at = edge == Qt::LeftEdge    ? box.left()
+                   : edge == Qt::RightEdge ? box.right()
+                   : edge == Qt::TopEdge   ? box.top()
+                                           : box.bottom();
+    const int from = (vertical ? box.top() : box.left()) + 4;
+    const int to = (vertical ? box.bottom() : box.right()) - 4;
+    for (int line = at - 1; line <= at + 1; ++line) {
+        bool whole = true;
+        for (int along = from; along <= to && whole; ++along) {
+            const QRgb pixel = vertical ? image.pixel(line, along) : image.pixel(along, line);
+            whole = qRed(pixel) < 80 && qGreen(pixel) < 80 && qBlue(pixel) < 80;
+        }
+        if (whole) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(SearchDlgQtTest, EveryQuarterStepDrawsTheListsFrameWhole) {
+    fs::copy_file(POSVIA_SOURCE_DIR "/data/posvia.csv", dir / "posvia.csv",
+                  fs::copy_options::overwrite_existing);
+    ce::QtScaledView* window = ce::QtDriver::Instance()->ScreenWindow();
+    const double before = window->Scale();
+    std::vector<std::string> broken;
+    Run({[&]() { Type(QStringLiteral("역삼")); }, [&]() { Key(Qt::Key_Return); },
+         [&]() { TapList(false, 0); },
+         [&]() {
+             for (double scale : {1.0, 1.25, 1.5, 1.75, 2.25}) {
+                 window->SetScale(scale);
+                 qttest::Pump();
+                 const QImage image = window->viewport()->grab().toImage();
+                 QWidget* list = WidgetOf(Item(IDC_RESULTS));
+                 const QRect box = ce::QtScaledView::ToDesktop(list, list->rect())
+                                       .translated(-window->viewport()->mapToGlobal(QPoint()));
+                 for (Qt::Edge edge : {Qt::LeftEdge, Qt::TopEdge, Qt::RightEdge, Qt::BottomEdge}) {
+                     if (!EdgeIsWhole(image, box, edge)) {
+                         broken.push_back(std::to_string(scale) + " edge " +
+                                          std::to_string(static_cast<int>(edge)));
+                     }
+                 }
+             }
+         }},
+        false);
+    window->SetScale(before);
+    EXPECT_EQ(broken, std::vector<std::string>());
 }
 
 } // namespace

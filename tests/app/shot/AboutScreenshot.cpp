@@ -19,7 +19,7 @@
 #include "qt/QtScaledView.h"
 #include "qt/QtScreen.h"
 #include "res/resource.h"
-#include "shell/Shell.h"
+#include "shell/ShellCore.h"
 #include "user/WindowCore.h"
 
 namespace {
@@ -38,12 +38,12 @@ HWND FindAboutBox(HWND owner) {
 
 // Taps the input panel's key that shows this label.
 void TapKey(const std::u16string& label) {
-    for (const ce::SipKey& key : ce::ShellSipKeys()) {
+    for (const ce::SipKey& key : ce::SipGetKeys()) {
         if (key.label == label) {
             LPARAM at = MAKELPARAM(static_cast<WORD>((key.rect.left + key.rect.right) / 2),
                                    static_cast<WORD>((key.rect.top + key.rect.bottom) / 2));
-            SendMessageW(ce::ShellInputPanel(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-            SendMessageW(ce::ShellInputPanel(), WM_LBUTTONUP, 0, at);
+            SendMessageW(ce::SipGetWindow(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+            SendMessageW(ce::SipGetWindow(), WM_LBUTTONUP, 0, at);
             return;
         }
     }

@@ -1,0 +1,376 @@
+#include "lookup/scan/CChunkScan.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "crt/Cp949Table.h"
+#include "crt/TextEncodingRule.h"
+#include "kernel/Utf.h"
+#include "lookup/scan/ByteScan.h"
+
+namespace {
+
+// Small enough to stay in the cache between the read and the search.
+constexpr std::size_t kBlock = 1 << 16;
+
+constexpr std::size_t kLineChars = 80;
+constexpr std::size_t kCodeChars = 7;
+constexpr std::size_t kAddressStart = 8;
+// Well-formed UTF-8 takes at most three bytes a unit, CP949 two.
+constexpr std::size_t kMostUtf8Bytes = kLineChars * 3;
+constexpr std::size_t kMostCp949Bytes = kLineChars * 2;
+
+// After this many hits on consecutive lines, the next lines are parsed without a search.
+constexpr int kDenseLines = 4;
+constexpr int kLinesInTurn = 64;
+
+// Whether a field, a few bytes of UTF-8 long, holds the query.
+bool HoldsUtf8(const char* field, std::size_t n, std::string_view query) {
+    const std::size_t m = query.size();
+    if (m > n) {
+        return false;
+    }
+    const char first = query[0];
+    for (std::size_t i = 0; i + m <= n; ++i) {
+        if (field[i] == first && std::memcmp(field + i, query.data(), m) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The same in CP949, where a hit counts only where a character starts.
+bool HoldsCp949(const char* field, std::size_t n, std::string_view query) {
+    const auto* p = reinterpret_cast<const unsigned char*>(field);
+    const std::size_t m = query.size();
+    const char first = query[0];
+    for (std::size_t i = 0; i + m <= n; i += ce::Cp949Table::Length(p + i, n - i)) {
+        if (field[i] == first && std::memcmp(field + i, query.data(), m) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::size_t Cp949Characters(const char* line, std::size_t n) {
+    const auto* p = reinterpret_cast<const unsigned char*>(line);
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < n; i += ce::Cp949Table::Length(p + i, n - i)) {
+        ++characters;
+    }
+    return characters;
+}
+
+// A line that one line buffer takes whole, cut by the comma rule in its bytes: the code is
+// its first seven bytes and the address starts at its ninth, which must be ASCII.
+class ByteLine {
+  public:
+    ByteLine(const char* line, const char* end) : m_line(line) {
+        m_lf = end[-1] == '\n';
+        const char* content = m_lf ? end - 1 : end;
+        // Text mode reads CR LF as LF.
+        if (m_lf && content > line && content[-1] == '\r') {
+            --content;
+        }
+        m_bytes = static_cast<std::size_t>(content - line);
+    }
+
+    std::size_t Bytes() const { return m_bytes; }
+    bool EndsInLf() const { return m_lf; }
+
+    // Finds the commas; false when the line has fewer than four, so no dong.
+    bool Cut() {
+        const std::size_t stops = ByteScan::Stops(m_line, m_bytes, ',', m_at, 5);
+        m_commas = stops;
+        if (stops && m_line[m_at[stops - 1]] == 0) {
+            --m_commas;
+        }
+        if (m_commas < 4) {
+            return false;
+        }
+        // The cut text, and the unit at its end the address leaves out.
+        if (m_commas == 5) {
+            m_length = m_at[4] + 1u;
+            m_addressEnd = m_at[4];
+        } else if (stops > m_commas) {
+            // A NUL ends the text.
+            m_length = m_at[m_commas];
+            m_addressEnd = m_length - 1;
+        } else if (m_lf) {
+            m_length = m_bytes + 1;
+            m_addressEnd = m_bytes;
+        } else {
+            m_length = m_bytes;
+            m_addressEnd = m_bytes - 1;
+        }
+        return true;
+    }
+
+    const char* Dong() const { return m_line + m_at[2] + 1; }
+    std::size_t DongBytes() const { return m_at[3] - m_at[2] - 1u; }
+
+    // Whether the unit the address leaves out is the blank of the fifth comma or the LF.
+    bool EndsInSeparator() const { return m_addressEnd == m_bytes || m_commas == 5; }
+    unsigned char LastByte() const { return static_cast<unsigned char>(m_line[m_addressEnd]); }
+
+    // The code and the address, commas made blanks, into `text` (room for the line and LF).
+    void Texts(char* text, std::string_view& code, std::string_view& address) const {
+        const std::size_t copied = std::min(m_length, m_bytes);
+        std::memcpy(text, m_line, copied);
+        if (m_length > copied) {
+            text[copied] = '\n';
+        }
+        for (std::size_t i = 0; i < m_commas; ++i) {
+            text[m_at[i]] = ' ';
+        }
+        std::string_view cut(text, m_length);
+        code = cut.substr(0, kCodeChars);
+        address = m_addressEnd > kAddressStart
+                      ? cut.substr(kAddressStart, m_addressEnd - kAddressStart)
+                      : std::string_view();
+    }
+
+  private:
+    const char* m_line;
+    std::size_t m_bytes = 0;
+    bool m_lf = false;
+    unsigned short m_at[5] = {};
+    std::size_t m_commas = 0;
+    std::size_t m_length = 0;
+    std::size_t m_addressEnd = 0;
+};
+
+} // namespace
+
+CChunkScan::CChunkScan(const Plan& plan, CRowSink& rows)
+    : m_plan(plan), m_buffer(*plan.file, kBlock), m_decoder(plan.encoding), m_rows(rows),
+      m_pieces(plan.query, m_rows) {}
+
+bool CChunkScan::SeekLineStart(CLineBuffer& buffer, unsigned long long to) {
+    // The first line of the range follows the first LF from its first byte - 1 on; an LF at
+    // to - 1 starts the next range.
+    for (;;) {
+        buffer.Fill();
+        const std::string_view held = buffer.Buffer();
+        const auto limit = static_cast<std::size_t>(
+            std::min<unsigned long long>(to - 1 - buffer.Offset(), held.size()));
+        if (const void* lf = std::memchr(held.data(), '\n', limit)) {
+            buffer.Consume(static_cast<std::size_t>(static_cast<const char*>(lf) - held.data()) +
+                           1);
+            return true;
+        }
+        if (limit < held.size() || buffer.AtEnd()) {
+            return false;
+        }
+        buffer.Consume(held.size());
+    }
+}
+
+CChunkScan::Outcome CChunkScan::Run(unsigned long long from, unsigned long long to, Pass pass,
+                                    const Progress& progress) {
+    m_pieces.Reset();
+    m_stopped = false;
+    if (m_plan.encoding == ce::TextEncoding::Utf16LE ||
+        m_plan.encoding == ce::TextEncoding::Utf16BE) {
+        return RunUnits(progress);
+    }
+    Outcome outcome;
+    const bool searching = pass == Pass::Search;
+    const bool seek = from > m_plan.start;
+    CLineBuffer& buffer = m_buffer;
+    buffer.Start(seek ? from - 1 : from);
+    if (seek && !SeekLineStart(buffer, to)) {
+        outcome.readFailed = buffer.ReadFailed();
+        return outcome;
+    }
+    // Ranges begin at the start of a line, after a BOM was told apart.
+    ce::TextEncodingRule rule(ce::TextEncodingRule::From::LineStart);
+    // Inside a line longer than the buffer, taken as it streams by.
+    bool streaming = false;
+    for (;;) {
+        buffer.Fill();
+        const std::string_view held = buffer.Buffer();
+        const char* data = held.data();
+        // Whole lines only, up to the end of the one that holds the range's last byte.
+        const unsigned long long offset = buffer.Offset();
+        const std::size_t tail =
+            to - 1 < offset ? 0
+                            : static_cast<std::size_t>(
+                                  std::min<unsigned long long>(to - 1 - offset, held.size()));
+        std::size_t end = 0;
+        bool last = true;
+        if (const void* lf = std::memchr(data + tail, '\n', held.size() - tail)) {
+            end = static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1;
+        } else if (buffer.AtEnd()) {
+            end = held.size();
+        } else {
+            last = false;
+            const std::size_t lf = held.rfind('\n');
+            end = lf == std::string_view::npos ? 0 : lf + 1;
+        }
+        if (end == 0 && !last) {
+            const std::size_t used = searching ? Decode(held, false) : held.size();
+            if (!searching && !rule.Feed(held)) {
+                outcome.valid = false;
+                return outcome;
+            }
+            buffer.Consume(used);
+            streaming = true;
+        } else if (searching) {
+            const char* lines = data;
+            if (streaming) {
+                const void* lf = std::memchr(data, '\n', end);
+                lines = lf ? static_cast<const char*>(lf) + 1 : data + end;
+                Decode(std::string_view(data, static_cast<std::size_t>(lines - data)), true);
+            }
+            Lines(lines, data + end);
+            buffer.Consume(end);
+            streaming = false;
+        } else {
+            if (!rule.Feed(held.substr(0, end))) {
+                outcome.valid = false;
+                return outcome;
+            }
+            buffer.Consume(end);
+        }
+        if (Stopped() || !progress()) {
+            outcome.stopped = true;
+            return outcome;
+        }
+        if (last) {
+            break;
+        }
+    }
+    if (!searching && rule.Finish() != ce::TextEncoding::Utf8) {
+        outcome.valid = false;
+        return outcome;
+    }
+    m_pieces.Finish();
+    outcome.stopped = Stopped();
+    outcome.readFailed = buffer.ReadFailed();
+    return outcome;
+}
+
+CChunkScan::Outcome CChunkScan::RunUnits(const Progress& progress) {
+    Outcome outcome;
+    CLineBuffer& buffer = m_buffer;
+    buffer.Start(m_plan.start);
+    for (;;) {
+        buffer.Fill();
+        buffer.Consume(Decode(buffer.Buffer(), buffer.AtEnd()));
+        if (Stopped() || !progress()) {
+            outcome.stopped = true;
+            return outcome;
+        }
+        if (buffer.AtEnd() && buffer.Buffer().empty()) {
+            break;
+        }
+    }
+    m_pieces.Finish();
+    outcome.stopped = Stopped();
+    outcome.readFailed = buffer.ReadFailed();
+    return outcome;
+}
+
+std::size_t CChunkScan::Decode(std::string_view bytes, bool atEnd) {
+    m_units.clear();
+    const std::size_t used = m_decoder.Decode(bytes, m_units, atEnd);
+    m_pieces.Feed(m_units);
+    return used;
+}
+
+void CChunkScan::Lines(const char* from, const char* end) {
+    const ByteSearch* finder = m_plan.finder;
+    // Where the query is on nearly every line, lines are taken in turn for a while.
+    int nextLines = 0;
+    int inTurn = 0;
+    for (const char* p = from; p < end && !Stopped();) {
+        const char* line = p;
+        const char* hit = p;
+        if (inTurn) {
+            --inTurn;
+        } else if (finder) {
+            // A line without the query's bytes has no dong that holds it.
+            hit = finder->Find(p, end);
+            if (!hit) {
+                return;
+            }
+            line = hit;
+            while (line > p && line[-1] != '\n') {
+                --line;
+            }
+            nextLines = line == p ? nextLines + 1 : 0;
+            if (nextLines == kDenseLines) {
+                nextLines = 0;
+                inTurn = kLinesInTurn;
+            }
+        }
+        const void* lf = std::memchr(hit, '\n', static_cast<std::size_t>(end - hit));
+        const char* lineEnd = lf ? static_cast<const char*>(lf) + 1 : end;
+        if (!m_plan.bytes) {
+            Decode(std::string_view(line, static_cast<std::size_t>(lineEnd - line)), true);
+        } else if (m_plan.encoding == ce::TextEncoding::Utf8) {
+            Utf8Line(line, lineEnd);
+        } else {
+            Cp949Line(line, lineEnd);
+        }
+        p = lineEnd;
+    }
+}
+
+// A line of well-formed UTF-8 that one line buffer takes whole, parsed in its bytes; any other
+// line is decoded and cut into pieces.
+void CChunkScan::Utf8Line(const char* line, const char* end) {
+    ByteLine cut(line, end);
+    const std::size_t bytes = cut.Bytes();
+    const std::size_t lf = cut.EndsInLf();
+    auto slow = [&] { Decode(std::string_view(line, static_cast<std::size_t>(end - line)), true); };
+    // More bytes than well-formed UTF-8 can be means the file changed since it was checked,
+    // and only the decoding path is safe with them.
+    if (bytes > kMostUtf8Bytes ||
+        (bytes + lf > kLineChars && ByteScan::Utf16Length(line, bytes) + lf > kLineChars) ||
+        !ByteScan::IsAscii(line, std::min(bytes, kAddressStart))) {
+        slow();
+        return;
+    }
+    if (!cut.Cut() || !HoldsUtf8(cut.Dong(), cut.DongBytes(), m_plan.queryBytes)) {
+        return;
+    }
+    // A multi-byte last character is one unit or two: the decoding path knows which.
+    if (!cut.EndsInSeparator() && cut.LastByte() >= 0x80) {
+        slow();
+        return;
+    }
+    char text[kMostUtf8Bytes + 1];
+    std::string_view code;
+    std::string_view address;
+    cut.Texts(text, code, address);
+    m_stopped = !m_rows.Utf8(code, address);
+}
+
+// The same for CP949, whose second bytes never take the value of a comma, a NUL or a line end.
+void CChunkScan::Cp949Line(const char* line, const char* end) {
+    ByteLine cut(line, end);
+    const std::size_t bytes = cut.Bytes();
+    const std::size_t lf = cut.EndsInLf();
+    auto slow = [&] { Decode(std::string_view(line, static_cast<std::size_t>(end - line)), true); };
+    if (bytes > kMostCp949Bytes ||
+        (bytes + lf > kLineChars && Cp949Characters(line, bytes) + lf > kLineChars) ||
+        !ByteScan::IsAscii(line, std::min(bytes, kAddressStart))) {
+        slow();
+        return;
+    }
+    if (!cut.Cut() || !HoldsCp949(cut.Dong(), cut.DongBytes(), m_plan.queryBytes)) {
+        return;
+    }
+    // Where the last character begins is known only to the decoding path.
+    if (!cut.EndsInSeparator()) {
+        slow();
+        return;
+    }
+    char text[kMostCp949Bytes + 1];
+    std::string_view code;
+    std::string_view address;
+    cut.Texts(text, code, address);
+    m_stopped = !m_rows.Cp949(code, address);
+}

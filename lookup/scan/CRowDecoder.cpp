@@ -1,0 +1,72 @@
+#include "lookup/scan/CRowDecoder.h"
+
+#include "crt/Cp949Table.h"
+#include "kernel/Utf.h"
+
+namespace {
+
+void Cp949ToUtf16(std::string_view bytes, std::u16string& out) {
+    // A byte gives at most one unit.
+    out.resize(bytes.size());
+    char16_t* to = out.data();
+    ce::Cp949Table::Decode(bytes, true, [&](char16_t c) { *to++ = c; });
+    out.resize(static_cast<std::size_t>(to - out.data()));
+}
+
+// Returns the end of what was written, at most three bytes a byte (U+FFFD) or a pair.
+char* Cp949ToUtf8(std::string_view bytes, char* to) {
+    ce::Cp949Table::Decode(bytes, true, [&](char16_t c) {
+        if (c < 0x80) {
+            *to++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *to++ = static_cast<char>(0xC0 | (c >> 6));
+            *to++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            *to++ = static_cast<char>(0xE0 | (c >> 12));
+            *to++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *to++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    });
+    return to;
+}
+
+} // namespace
+
+bool CRowDecoder::Utf8(std::string_view code, std::string_view address) {
+    if (m_sink.GetForm() == CRowSink::Form::Utf8) {
+        return m_sink.OnRow({code, {}}, {address, {}});
+    }
+    m_code16.clear();
+    m_address16.clear();
+    ce::DecodeUtf8(code, m_code16, true);
+    ce::DecodeUtf8(address, m_address16, true);
+    return m_sink.OnRow({{}, m_code16}, {{}, m_address16});
+}
+
+bool CRowDecoder::Cp949(std::string_view code, std::string_view address) {
+    if (m_sink.GetForm() == CRowSink::Form::Utf8) {
+        // Never past the buffers, even for texts longer than a line buffer holds.
+        code = code.substr(0, kMostUtf8 / 3);
+        address = address.substr(0, kMostUtf8 / 3);
+        const char* codeEnd = Cp949ToUtf8(code, m_code8);
+        const char* addressEnd = Cp949ToUtf8(address, m_address8);
+        return m_sink.OnRow({{m_code8, static_cast<std::size_t>(codeEnd - m_code8)}, {}},
+                            {{m_address8, static_cast<std::size_t>(addressEnd - m_address8)}, {}});
+    }
+    Cp949ToUtf16(code, m_code16);
+    Cp949ToUtf16(address, m_address16);
+    return m_sink.OnRow({{}, m_code16}, {{}, m_address16});
+}
+
+bool CRowDecoder::Units(std::u16string_view code, std::u16string_view address) {
+    if (m_sink.GetForm() == CRowSink::Form::Utf16) {
+        return m_sink.OnRow({{}, code}, {{}, address});
+    }
+    // A unit takes at most three bytes of UTF-8.
+    code = code.substr(0, kMostUtf8 / 3);
+    address = address.substr(0, kMostUtf8 / 3);
+    const char* codeEnd = ce::EncodeUtf8(code, m_code8);
+    const char* addressEnd = ce::EncodeUtf8(address, m_address8);
+    return m_sink.OnRow({{m_code8, static_cast<std::size_t>(codeEnd - m_code8)}, {}},
+                        {{m_address8, static_cast<std::size_t>(addressEnd - m_address8)}, {}});
+}

@@ -1,0 +1,75 @@
+#include "qt/QtDisplayProbe.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+#include <cstdlib>
+#include <xcb/xcb.h>
+
+#include "kernel/LocalSocket.h"
+
+namespace ce {
+
+namespace {
+
+constexpr int kWaylandTimeoutMs = 2000;
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+} // namespace
+
+bool QtDisplayProbe::XAnswers(const std::string& display) {
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return answers;
+}
+
+std::string QtDisplayProbe::WaylandSocket(const std::string& display) {
+    if (display.front() == '/') {
+        return display;
+    }
+    const std::string runtime = Env("XDG_RUNTIME_DIR");
+    return runtime.empty() ? display : runtime + "/" + display;
+}
+
+bool QtDisplayProbe::WaylandAnswers(const std::string& socket) {
+    if (socket.front() != '/') {
+        return false;
+    }
+    LocalSocket probe;
+    return probe.Connect(socket, kWaylandTimeoutMs) == LocalSocket::Reach::Connected;
+}
+
+std::string QtDisplayProbe::Problem() {
+    const std::string platform = Env("QT_QPA_PLATFORM");
+    const bool anyPlatform = platform.empty();
+    // Another chosen platform (offscreen, vnc, ...) needs neither display.
+    if (!anyPlatform && platform.rfind("xcb", 0) != 0 && platform.rfind("wayland", 0) != 0) {
+        return {};
+    }
+    const std::string x = anyPlatform || platform.rfind("xcb", 0) == 0 ? Env("DISPLAY") : "";
+    const std::string wayland =
+        anyPlatform || platform.rfind("wayland", 0) == 0 ? Env("WAYLAND_DISPLAY") : "";
+    if (x.empty() && wayland.empty()) {
+        return "Posvia: no display (set DISPLAY or WAYLAND_DISPLAY, or use posvia-find)";
+    }
+    const std::string socket = wayland.empty() ? "" : WaylandSocket(wayland);
+    const bool xAnswers = !x.empty() && XAnswers(x);
+    const bool waylandAnswers = !socket.empty() && WaylandAnswers(socket);
+    if (anyPlatform && xAnswers != waylandAnswers) {
+        qputenv("QT_QPA_PLATFORM", QByteArray(xAnswers ? "xcb" : "wayland"));
+    }
+    if (xAnswers || waylandAnswers) {
+        return {};
+    }
+    std::string names = x;
+    if (!socket.empty()) {
+        names += names.empty() ? socket : " or " + socket;
+    }
+    return "Posvia: cannot open display " + names;
+}
+
+} // namespace ce
