@@ -1,6 +1,5 @@
 #include "crt/TextReader.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -51,6 +50,47 @@ bool DetectFromFile(int fd, TextEncoding& encoding) {
     return lseek(fd, static_cast<off_t>(rule.BomLength()), SEEK_SET) >= 0;
 }
 
+// Calls take(start, kind) for each line that is not ASCII, in file order, until it returns
+// false; false on a read error.
+template <typename Take> bool ForEachLine(int fd, Take take) {
+    LineEncodingRule rule;
+    off_t lineStart = 0;
+    off_t offset = 0;
+    char chunk[1 << 16];
+    for (;;) {
+        ssize_t got = pread(fd, chunk, sizeof chunk, offset);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return false;
+        }
+        const std::string_view bytes(chunk, static_cast<std::size_t>(got));
+        for (std::size_t at = 0; at < bytes.size();) {
+            const std::size_t lf = bytes.find('\n', at);
+            const std::size_t end = lf == std::string_view::npos ? bytes.size() : lf + 1;
+            rule.Feed(bytes.substr(at, end - at));
+            at = end;
+            if (lf == std::string_view::npos) {
+                continue;
+            }
+            const LineEncodingRule::Kind kind = rule.EndLine();
+            if (kind != LineEncodingRule::Kind::Ascii && !take(lineStart, kind)) {
+                return true;
+            }
+            lineStart = offset + static_cast<off_t>(end);
+        }
+        offset += got;
+        if (got == 0) {
+            const LineEncodingRule::Kind kind = rule.EndLine();
+            if (kind != LineEncodingRule::Kind::Ascii) {
+                take(lineStart, kind);
+            }
+            return true;
+        }
+    }
+}
+
 } // namespace
 
 FILE* TextReader::Open(const WCHAR* cePath, Decoding decoding) {
@@ -96,56 +136,25 @@ TextReader::TextReader(int fd, TextEncoding encoding)
     : m_fd(fd), m_decoder(encoding), m_current(encoding) {}
 
 bool TextReader::FindLineRuns() {
-    // Each line's kind first, since a line valid in both encodings goes with the others.
-    LineEncodingRule rule;
-    std::vector<std::pair<off_t, LineEncodingRule::Kind>> lines;
+    // Without a line that can only be UTF-8, every line reads as CP949, as the whole file does.
     bool utf8Only = false;
-    off_t lineStart = 0;
-    off_t offset = 0;
-    auto endLine = [&](off_t next) {
-        const LineEncodingRule::Kind kind = rule.EndLine();
-        if (kind != LineEncodingRule::Kind::Ascii) {
-            lines.emplace_back(lineStart, kind);
-            utf8Only = utf8Only || kind == LineEncodingRule::Kind::Utf8Only;
-        }
-        lineStart = next;
-    };
-    char chunk[1 << 16];
-    for (;;) {
-        ssize_t got = pread(m_fd, chunk, sizeof chunk, offset);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            return false;
-        }
-        if (got == 0) {
-            break;
-        }
-        std::string_view bytes(chunk, static_cast<std::size_t>(got));
-        for (std::size_t at = 0; at < bytes.size();) {
-            std::size_t lf = bytes.find('\n', at);
-            std::size_t end = lf == std::string_view::npos ? bytes.size() : lf + 1;
-            rule.Feed(bytes.substr(at, end - at));
-            if (lf != std::string_view::npos) {
-                endLine(offset + static_cast<off_t>(end));
-            }
-            at = end;
-        }
-        offset += got;
+    if (!ForEachLine(m_fd, [&](off_t, LineEncodingRule::Kind kind) {
+            utf8Only = kind == LineEncodingRule::Kind::Utf8Only;
+            return !utf8Only;
+        })) {
+        return false;
     }
-    endLine(offset);
-    for (const auto& [start, kind] : lines) {
-        const TextEncoding encoding = LineEncodingRule::EncodingOf(kind, utf8Only);
+    if (!utf8Only) {
+        return true;
+    }
+    m_otherDecoder = std::make_unique<TextDecoder>(TextEncoding::Utf8);
+    return ForEachLine(m_fd, [&](off_t start, LineEncodingRule::Kind kind) {
+        const TextEncoding encoding = LineEncodingRule::EncodingOf(kind, true);
         if (encoding != (m_runs.empty() ? m_current : m_runs.back().encoding)) {
             m_runs.push_back({start, encoding});
         }
-    }
-    if (std::any_of(m_runs.begin(), m_runs.end(),
-                    [](const Run& run) { return run.encoding == TextEncoding::Utf8; })) {
-        m_otherDecoder = std::make_unique<TextDecoder>(TextEncoding::Utf8);
-    }
-    return true;
+        return true;
+    });
 }
 
 // Lines are read line by line only in a file that is CP949 by the rule: the other decoder is
