@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
@@ -9,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "QtTestSupport.h"
 #include "gdi/WinGdi.h"
@@ -186,6 +189,32 @@ TEST_F(ScaledViewTest, ControlPlusMinusAndZeroStepTheScaleWhichIsKeptForTheNextS
     // The next start opens at the kept scale.
     QtScaledView next(new QtScreen());
     EXPECT_EQ(next.size(), QSize(360, 480));
+}
+
+// The kept scale is the user's own business: a new file is 0600, one that is there keeps its
+// mode.
+TEST_F(ScaledViewTest, ANewSettingsFileIsPrivate) {
+    CreateTop(WS_POPUP | WS_VISIBLE, 0, 0, 240, 320);
+    QtScaledView* window = ScreenWindow();
+    for (QFile::Permissions before :
+         {QFile::Permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup}) {
+        QFile::remove(ConfigFile());
+        if (before) {
+            QDir().mkpath(QFileInfo(ConfigFile()).absolutePath());
+            QFile file(ConfigFile());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.close();
+            ASSERT_TRUE(file.setPermissions(before));
+        }
+        window->SetScale(1);
+        Pump();
+        window->resize(360, 480);
+        Pump();
+        ASSERT_DOUBLE_EQ(QtScaledView::SavedScale(), 1.5);
+        struct stat st {};
+        ASSERT_EQ(stat(ConfigFile().toLocal8Bit().constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, before ? 0640u : 0600u);
+    }
 }
 
 TEST_F(ScaledViewTest, TheFirstStartIsTheLargestQuarterStepThatFitsMostOfTheDesktop) {

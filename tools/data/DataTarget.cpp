@@ -88,7 +88,8 @@ bool DataTarget::Open(const std::string& path, const std::string& name, std::str
         target = Absolute(FollowLinks(path));
     }
     errno = 0;
-    m_replace = ce::TextWriter::Open(ce::NativeToCePath(target).c_str());
+    // Postal data, not private: a new file is made as other tools make theirs.
+    m_replace = ce::TextWriter::Open(ce::NativeToCePath(target).c_str(), 0666);
     if (!m_replace) {
         return Fail(errno ? std::strerror(errno) : "a read-only file is there", error);
     }
