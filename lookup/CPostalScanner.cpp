@@ -95,7 +95,8 @@ class Search {
 
     // Every chunk searched, its rows handed to the sink in file order.
     void Stream(CPostalScanner::Result& result) {
-        const std::size_t most = m_chunkBytes + m_chunkBytes / 4;
+        // Past this a chunk's rows go over before the chunk ends, which bounds the memory.
+        const std::size_t most = m_chunkBytes / 2;
         Run(
             Pass::Search, [&](Slot& slot) { return !slot.held || slot.held->Bytes() <= most; },
             [&](Slot& slot, bool part) {

@@ -79,16 +79,20 @@ bool MayHoldControl(std::string_view text) {
     return false;
 }
 
-// Whether the character of well-formed UTF-8 at p is a blank to trim. Controls are blanks by
-// now; beyond ASCII only a few leads start a blank.
-bool IsBlankAt(const unsigned char* p) {
+// Whether the character of well-formed UTF-8 at p, of `length` bytes, is trimmed from the
+// ends of a field: a blank as the copy menu has it, or a control, which prints as one.
+bool IsBlankAt(const unsigned char* p, std::size_t& length) {
+    length = ce::Utf8LeadOf(p[0]).length;
     if (p[0] < 0x80) {
-        return p[0] == ' ';
+        return p[0] <= 0x20 || p[0] == 0x7F;
     }
+    // Beyond ASCII only a few leads start a blank or a control.
     if (p[0] != 0xC2 && (p[0] < 0xE1 || p[0] > 0xE3)) {
         return false;
     }
-    const std::size_t length = ce::Utf8LeadOf(p[0]).length;
+    if (p[0] == 0xC2 && p[1] < 0xA0) {
+        return true;
+    }
     char32_t c = p[0] & (0x7F >> length);
     for (std::size_t i = 1; i < length; ++i) {
         c = (c << 6) | (p[i] & 0x3F);
@@ -120,13 +124,32 @@ class RowLines : public CRowPart {
     std::string_view Lines() const { return m_text; }
 
   private:
+    // The field without the blanks at its ends, a control counting as one, and with every
+    // control inside it a blank.
     void Field(std::string_view text) {
+        const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+        std::size_t begin = 0;
+        std::size_t end = text.size();
+        std::size_t length = 0;
+        while (begin < end && IsBlankAt(p + begin, length)) {
+            begin += length;
+        }
+        while (end > begin) {
+            std::size_t at = end - 1;
+            while (at > begin && (p[at] & 0xC0) == 0x80) {
+                --at;
+            }
+            if (!IsBlankAt(p + at, length)) {
+                break;
+            }
+            end = at;
+        }
+        const std::string_view kept = text.substr(begin, end - begin);
         const std::size_t start = m_text.size();
-        m_text.append(text);
-        if (MayHoldControl(text)) {
+        m_text.append(kept);
+        if (MayHoldControl(kept)) {
             Blank(start);
         }
-        Trim(start);
     }
 
     // Every control character from `from` on becomes a blank; a C1 control takes two bytes.
@@ -146,29 +169,6 @@ class RowLines : public CRowPart {
             }
         }
         m_text.resize(to);
-    }
-
-    void Trim(std::size_t start) {
-        const auto* p = reinterpret_cast<const unsigned char*>(m_text.data());
-        std::size_t end = m_text.size();
-        while (end > start) {
-            std::size_t at = end - 1;
-            while (at > start && (p[at] & 0xC0) == 0x80) {
-                --at;
-            }
-            if (!IsBlankAt(p + at)) {
-                break;
-            }
-            end = at;
-        }
-        std::size_t begin = start;
-        while (begin < end && IsBlankAt(p + begin)) {
-            begin += ce::Utf8LeadOf(p[begin]).length;
-        }
-        m_text.resize(end);
-        if (begin > start) {
-            m_text.erase(start, begin - start);
-        }
     }
 
     std::string m_text;
