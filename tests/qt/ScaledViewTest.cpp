@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
 #include <sys/stat.h>
 
 #include "QtTestSupport.h"
@@ -19,6 +21,11 @@
 namespace {
 
 using namespace qttest;
+
+// QTest::toString hands over a string the caller must free.
+template <typename T> std::string Shown(const T& value) {
+    return std::unique_ptr<char[]>(QTest::toString(value)).get();
+}
 using ce::QtScaledView;
 using ce::QtScreen;
 
@@ -163,7 +170,7 @@ TEST_F(ScaledViewTest, ControlPlusMinusAndZeroStepTheScaleWhichIsKeptForTheNextS
     for (const Step& step : steps) {
         QTest::keyClick(window, step.key, Qt::ControlModifier);
         Pump();
-        EXPECT_DOUBLE_EQ(window->Scale(), step.scale) << QTest::toString(step.key);
+        EXPECT_DOUBLE_EQ(window->Scale(), step.scale) << Shown(step.key);
         EXPECT_EQ(window->size(), QSize(240, 320) * step.scale);
     }
     // Never larger than the desktop holds.
@@ -177,8 +184,7 @@ TEST_F(ScaledViewTest, ControlPlusMinusAndZeroStepTheScaleWhichIsKeptForTheNextS
                          (desktop.height() - frame.top() - frame.bottom()) / 320.0),
                 0.01);
     EXPECT_LE(window->Scale(), largest);
-    EXPECT_TRUE(desktop.contains(window->frameGeometry()))
-        << QTest::toString(window->frameGeometry());
+    EXPECT_TRUE(desktop.contains(window->frameGeometry())) << Shown(window->frameGeometry());
     window->SetScale(1);
     QTest::keyClick(window, Qt::Key_Plus, Qt::ControlModifier);
     Pump();
@@ -230,7 +236,7 @@ TEST_F(ScaledViewTest, TheFirstStartIsTheLargestQuarterStepThatFitsMostOfTheDesk
         {{640, 400}, 1.0, 1.0},     {{300, 2000}, 1.25, 1.0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QTest::toString(c.available));
+        SCOPED_TRACE(Shown(c.available));
         EXPECT_DOUBLE_EQ(QtScaledView::FirstScale(c.available, {0, 0}), c.bare);
         EXPECT_DOUBLE_EQ(QtScaledView::FirstScale(c.available, {4, 30}), c.framed);
     }
