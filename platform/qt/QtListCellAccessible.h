@@ -1,4 +1,5 @@
-// One cell of a list view for screen readers: a row's text in one column.
+// One cell of a list view for screen readers: a row's text in one column, or for row -1 the
+// column's header, a column header named by its caption.
 #pragma once
 
 #include <QAccessibleInterface>
@@ -25,12 +26,14 @@ class QtListCellAccessible : public QAccessibleInterface, public QAccessibleTabl
     QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
-    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::Role role() const override {
+        return m_row < 0 ? QAccessible::ColumnHeader : QAccessible::Cell;
+    }
     QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType type) override;
 
     bool isSelected() const override;
-    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override;
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
     int columnIndex() const override { return m_column; }
     int rowIndex() const override { return m_row; }
