@@ -2,11 +2,17 @@
 BUILD ?= build
 # What building and running Posvia needs; libxkbcommon-dev lets Qt's CMake files find XKB,
 # libxcb1-dev checks the X display before Qt opens it, qt6-wayland serves a Wayland session
-# and qt6-translations-l10n gives Qt's own widgets the user's language.
-RUN_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxkbcommon-dev libhangul-dev \
-	libxcb1-dev qt6-wayland qt6-translations-l10n fonts-noto-cjk fonts-liberation2 fontconfig
-# openbox and xdotool: the program tried under Xvfb with a window manager, as its user meets it.
-TEST_PACKAGES := libgtest-dev libgmock-dev clang-format xvfb openbox xdotool
+# and qt6-translations-l10n gives Qt's own widgets the user's language. scdoc builds the
+# manual pages, rsvg-convert (librsvg2-bin) the icons.
+RUN_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxkbcommon-dev libhangul-dev libarchive-dev \
+	libxcb1-dev qt6-wayland qt6-translations-l10n fonts-noto-cjk fonts-liberation2 fontconfig \
+	scdoc librsvg2-bin
+# The desktop files, manual pages and completion are checked with their own tools; openbox and
+# xdotool try the program under Xvfb with a window manager, as its user meets it.
+TEST_PACKAGES := libgtest-dev libgmock-dev clang-format xvfb appstream desktop-file-utils \
+	bash-completion man-db openbox xdotool
+# Building and checking the Debian package.
+DEB_PACKAGES := debhelper dpkg-dev lintian
 BENCH_PACKAGES := libbenchmark-dev xvfb ripgrep hyperfine time
 # The checking builds: clang and its run-time for the fuzz targets, time for the benchmarks.
 CHECK_PACKAGES := clang libclang-rt-14-dev time
@@ -17,11 +23,12 @@ RELEASE_BUILD ?= build-release
 SANITIZE_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+DEB_BUILD ?= build-deb
 export ASAN_OPTIONS ?= detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 
-.PHONY: all deps deps-run deps-test deps-bench configure configure-tests build build-tests \
-	run test bench clean release sanitize fuzz
+.PHONY: all deps deps-run deps-test deps-bench deps-deb configure configure-tests build \
+	build-tests run test bench clean release sanitize fuzz deb
 
 all: build
 
@@ -37,13 +44,16 @@ define install
 endef
 
 deps:
-	$(call install,$(RUN_PACKAGES) $(TEST_PACKAGES) $(BENCH_PACKAGES) $(CHECK_PACKAGES))
+	$(call install,$(RUN_PACKAGES) $(TEST_PACKAGES) $(BENCH_PACKAGES) $(CHECK_PACKAGES) \
+		$(DEB_PACKAGES))
 deps-run:
 	$(call install,$(RUN_PACKAGES))
 deps-test:
 	$(call install,$(RUN_PACKAGES) $(TEST_PACKAGES))
 deps-bench:
 	$(call install,$(RUN_PACKAGES) $(BENCH_PACKAGES))
+deps-deb:
+	$(call install,$(RUN_PACKAGES) $(DEB_PACKAGES))
 
 $(BUILD)/build.ninja: | deps-run
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -90,5 +100,14 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) --target fuzz
 	scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# The Debian package, built by debhelper with Debian's hardening flags, into $(DEB_BUILD)/.
+deb: deps-deb
+	dpkg-checkbuilddeps
+	debian/rules clean
+	POSVIA_DEB_DIR=$(CURDIR)/$(DEB_BUILD) \
+		DEB_BUILD_OPTIONS="parallel=$${CMAKE_BUILD_PARALLEL_LEVEL:-$$(nproc)} $${DEB_BUILD_OPTIONS:-}" \
+		debian/rules binary
+	@ls $(DEB_BUILD)/*.deb
+
 clean:
-	rm -rf $(BUILD) $(RELEASE_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(RELEASE_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)

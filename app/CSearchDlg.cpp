@@ -59,7 +59,8 @@ BOOL CSearchDlg::OnInitDialog() {
 }
 
 void CSearchDlg::LoadHistory(CWnd* pCombo) {
-    FILE* fp = _wfopen(GetHistoryFilePath(), _T("r"));
+    // Line by line: one line in another encoding does not spoil the others.
+    FILE* fp = _wfopen(GetHistoryFilePath(), _T("r, ccs=LINE"));
     if (fp == NULL) {
         return;
     }

@@ -9,7 +9,7 @@ FIND="$BUILD/posvia-find"
 DATA="$BUILD/posvia.csv"
 RUNS=${RUNS:-20}
 TIME=/usr/bin/time
-for tool in hyperfine rg grep awk; do
+for tool in hyperfine rg grep awk iconv; do
     command -v "$tool" >/dev/null || { echo "search.sh: $tool is missing (make deps)" >&2; exit 1; }
 done
 [ -x "$TIME" ] || { echo "search.sh: $TIME is missing (make deps)" >&2; exit 1; }
@@ -32,17 +32,25 @@ rss() {
 
 # Output goes to a pipe that is read: grep stops at the first match when it writes to /dev/null.
 # A query that matches nothing ends each tool with status 1, hence -i.
-measure() { # label query file
+# A CP949 file is searched by rg through its decoder and by grep for the query's CP949 bytes.
+measure() { # label query file [cp949]
+    rgopt="-F"
+    printf '%s\n' "$2" >"$tmp/query"
+    if [ "${4:-}" = cp949 ]; then
+        rgopt="-E euc-kr -F"
+        printf '%s\n' "$2" | iconv -f UTF-8 -t CP949 >"$tmp/query"
+    fi
     if ! hyperfine -N -i --style none --warmup 3 --runs "$RUNS" --output=pipe \
         --export-csv "$tmp/run.csv" \
-        "$FIND --data $3 $2" "rg -F $2 $3" "grep -F $2 $3" >/dev/null 2>"$tmp/err"; then
+        "$FIND --data $3 $2" "rg $rgopt $2 $3" "grep -F -f $tmp/query $3" >/dev/null 2>"$tmp/err"; then
         cat "$tmp/err" >&2
         exit 1
     fi
     noisy=""
     grep -q outliers "$tmp/err" && noisy=" (noisy)"
     rows=$("$FIND" --data "$3" "$2" 2>/dev/null | wc -l)
-    mem="$(rss "$FIND" --data "$3" "$2") $(rss rg -F "$2" "$3") $(rss grep -F "$2" "$3")"
+    # shellcheck disable=SC2086
+    mem="$(rss "$FIND" --data "$3" "$2") $(rss rg $rgopt "$2" "$3") $(rss grep -F -f "$tmp/query" "$3")"
     # Median and minimum in milliseconds, in the order of the commands.
     awk -F, -v label="$1 ($rows rows)$noisy" -v mem="$mem" '
         NR > 1 { med[NR - 1] = $4 * 1000; min[NR - 1] = $7 * 1000 }
@@ -62,14 +70,18 @@ measure "national 역삼" 역삼 "$DATA"
 measure "national 동" 동 "$DATA"
 measure "national 1" 1 "$DATA"
 measure "national 없는동네" 없는동네 "$DATA"
+iconv -f UTF-8 -t CP949 "$DATA" >"$tmp/posvia-cp949.csv"
+measure "national CP949 역삼" 역삼 "$tmp/posvia-cp949.csv" cp949
+measure "national CP949 동" 동 "$tmp/posvia-cp949.csv" cp949
+measure "national CP949 1" 1 "$tmp/posvia-cp949.csv" cp949
 measure "100-fold 역삼" 역삼 "$BIG"
 measure "100-fold 동" 동 "$BIG"
 # One line of 256 MB holding the query every few bytes and no line end: memory must stay flat.
 awk 'BEGIN { s = "135-001,서울,강남구,역삼동,"; while (length(s) < 1048576) s = s s
     for (i = 0; i < 256; ++i) printf "%s", s }' >"$tmp/long.csv"
 echo "one line of $(wc -c <"$tmp/long.csv") bytes: posvia-find $(rss "$FIND" --data "$tmp/long.csv" 역삼) MB"
-echo "aims: find/rg at most 0.5 on the national data and on the 100-fold 역삼, at most 1.0 on"
-echo "the 100-fold 동; posvia-find under 16 MB everywhere"
+echo "aims: find/rg at most 0.5 on the national data (UTF-8 and CP949, against rg -E euc-kr)"
+echo "and on the 100-fold 역삼, at most 1.0 on the 100-fold 동; posvia-find under 16 MB everywhere"
 
 # Inside one process: how the time of a request splits between the scan and the list view.
 if [ -x "$BUILD/SearchPhases" ]; then

@@ -11,9 +11,9 @@
 #include "crt/RegularFile.h"
 #include "crt/TextDecoder.h"
 #include "crt/TextEncodingRule.h"
+#include "lookup/CRowPart.h"
 #include "lookup/scan/ByteSearch.h"
 #include "lookup/scan/CChunkScan.h"
-#include "lookup/scan/CRecordRows.h"
 #include "lookup/scan/ChunkPipeline.h"
 #include "lookup/scan/LineFinder.h"
 
@@ -40,6 +40,11 @@ class CountedSink : public CRowSink {
         ++m_rows;
         return m_sink.OnRow(code, address);
     }
+    std::unique_ptr<CRowPart> NewPart() override { return m_sink.NewPart(); }
+    bool TakePart(CRowPart& part) override {
+        m_rows += part.Rows();
+        return m_sink.TakePart(part);
+    }
 
     std::size_t Rows() const { return m_rows; }
 
@@ -49,7 +54,7 @@ class CountedSink : public CRowSink {
 };
 
 // The work of one search over its chunks. A lone worker hands its rows straight to the sink;
-// several hold each chunk's rows in a slot until the chunks before it are taken.
+// several put each chunk's rows in a part of the sink's own, taken in file order.
 class Search {
   public:
     Search(const CChunkScan::Plan& plan, const CPostalScanner::Tuning& tuning, CRowSink& sink)
@@ -90,12 +95,13 @@ class Search {
 
     // Every chunk searched, its rows handed to the sink in file order.
     void Stream(CPostalScanner::Result& result) {
-        const std::size_t most = m_chunkBytes + m_chunkBytes / 4;
+        // Past this a chunk's rows go over before the chunk ends, which bounds the memory.
+        const std::size_t most = m_chunkBytes / 2;
         Run(
             Pass::Search, [&](Slot& slot) { return !slot.held || slot.held->Bytes() <= most; },
             [&](Slot& slot, bool part) {
                 if (slot.held) {
-                    const bool more = slot.held->Replay(m_sink);
+                    const bool more = m_sink.TakePart(*slot.held);
                     slot.held->Clear();
                     if (!more) {
                         return false;
@@ -112,9 +118,8 @@ class Search {
   private:
     struct Slot {
         Slot(const CChunkScan::Plan& plan, CRowSink& sink, bool hold)
-            : held(hold ? std::make_unique<CRecordRows>(sink.GetForm()) : nullptr),
-              scan(plan, held ? *held : sink) {}
-        std::unique_ptr<CRecordRows> held;
+            : held(hold ? sink.NewPart() : nullptr), scan(plan, held ? *held : sink) {}
+        std::unique_ptr<CRowPart> held;
         CChunkScan scan;
         CChunkScan::Outcome outcome;
     };

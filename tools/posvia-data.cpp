@@ -1,14 +1,15 @@
-// posvia-data: builds posvia.csv from the postal service's lot-number range files.
-#include <cerrno>
+// posvia-data: builds posvia.csv from the postal service's range files, or its archive of them.
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "crt/TextWriter.h"
+#include "PosviaVersion.h"
+#include "data/DataTarget.h"
+#include "data/InputFile.h"
 #include "data/PostalDataBuilder.h"
+#include "data/RangeArchive.h"
 #include "data/RangeFile.h"
 #include "kernel/CePath.h"
 #include "kernel/UserStore.h"
@@ -18,10 +19,23 @@ namespace {
 
 constexpr int kExitWritten = 0;
 constexpr int kExitBadInput = 1;
-constexpr int kExitWriteError = 2;
+constexpr int kExitUnreadable = 2;
 constexpr int kExitUsage = 64;
+constexpr int kExitWriteError = 74;
 
-const char kUsage[] = "usage: posvia-data [-o FILE] RANGEFILE...\n";
+const char kUsage[] = "usage: posvia-data [--english] [-o FILE] RANGEFILE...\n";
+const char kHelp[] =
+    "Builds posvia.csv from the postal service's range files: the lot-number range file\n"
+    "(지번범위), the road-name range file (도로명범위), or the .zip archive that holds them.\n"
+    "\n"
+    "  -o, --output FILE  write FILE instead of the posvia.csv beside the program; - is\n"
+    "                     standard output\n"
+    "  --english          give every line a twin in the English names\n"
+    "  -h, --help         show this help and exit\n"
+    "  --version          show the version and exit\n"
+    "\n"
+    "Exit status: 0 written, 1 bad input, 2 an input that cannot be read, 64 bad usage,\n"
+    "74 the output cannot be written.\n";
 
 int Usage(const std::string& problem) {
     std::fprintf(stderr, "posvia-data: %s\n%s", problem.c_str(), kUsage);
@@ -34,33 +48,91 @@ int Fail(int status, const std::string& message) {
 }
 
 // posvia.csv beside this program, where Posvia and posvia-find look for it.
-std::u16string DefaultTarget() {
+std::string DefaultTarget() {
     std::u16string path(4096, u'\0');
     DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     path.resize(n);
     std::size_t slash = path.rfind(u'\\');
     path.resize(slash == std::u16string::npos ? 0 : slash);
-    return path + u"\\posvia.csv";
+    return ce::CeToNativePath(path + u"\\posvia.csv");
 }
 
-std::u16string CePathOf(const std::string& native) {
+// Where the data goes: the file named, else the default; a program folder this user cannot
+// write sends it to the user's own store.
+std::string TargetPath(const char* output) {
+    if (output && std::string_view(output) == "-") {
+        return output;
+    }
     std::error_code ec;
-    std::filesystem::path absolute = std::filesystem::absolute(native, ec);
-    return ce::NativeToCePath(ec ? native : absolute.string());
+    const std::string path = output ? std::string(output) : DefaultTarget();
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return ce::UserStore::ForWriting(ec ? path : absolute.string());
 }
 
 std::string Plural(std::size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-bool WriteAll(FILE* out, const std::string& bytes) {
-    return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+int Status(posviadata::RangeFile::Result result) {
+    return result == posviadata::RangeFile::Result::Unreadable ? kExitUnreadable : kExitBadInput;
+}
+
+// Reads one argument, a range file or an archive of them; 0 or the exit status.
+int ReadInput(const std::string& path, posviadata::PostalDataBuilder& builder) {
+    using posviadata::RangeFile;
+    posviadata::InputFile file;
+    std::string error;
+    if (!file.Open(path, error)) {
+        return Fail(kExitUnreadable, path + ": cannot read: " + error);
+    }
+    char start[4];
+    long n = file.Read(start, sizeof start, error);
+    if (n < 0 || !file.Rewind(error)) {
+        return Fail(kExitUnreadable, path + ": cannot read: " + error);
+    }
+    if (!posviadata::RangeArchive::IsArchive(
+            std::string_view(start, static_cast<std::size_t>(n)))) {
+        RangeFile text(file, path);
+        RangeFile::Result result = text.Read(builder, error);
+        if (result == RangeFile::Result::WrongKind) {
+            error += "; posvia-data reads those two, or the .zip archive that holds them";
+        }
+        return result == RangeFile::Result::Read ? 0 : Fail(Status(result), error);
+    }
+    posviadata::RangeArchive archive(file.Descriptor());
+    for (;;) {
+        std::string member;
+        bool isFile = false;
+        switch (archive.NextMember(member, isFile, error)) {
+        case posviadata::RangeArchive::Next::End:
+            return 0;
+        case posviadata::RangeArchive::Next::Failed:
+            return Fail(kExitUnreadable, path + ": cannot read: " + error);
+        case posviadata::RangeArchive::Next::Member:
+            break;
+        }
+        const std::string name = path + ": " + member;
+        if (!isFile) {
+            if (!member.ends_with('/')) {
+                Fail(0, name + ": skipped: not a file");
+            }
+            continue;
+        }
+        RangeFile text(archive, name);
+        RangeFile::Result result = text.Read(builder, error);
+        if (result == RangeFile::Result::WrongKind) {
+            Fail(0, name + ": skipped: neither a lot-number nor a road-name range file");
+        } else if (result != RangeFile::Result::Read) {
+            return Fail(Status(result), error);
+        }
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     const char* output = nullptr;
+    bool english = false;
     std::vector<std::string> inputs;
     bool options = true;
     for (int i = 1; i < argc; ++i) {
@@ -69,11 +141,13 @@ int main(int argc, char** argv) {
             options = false;
         } else if (options && (arg == "-h" || arg == "--help")) {
             std::fputs(kUsage, stdout);
-            std::fputs("Builds posvia.csv from the postal service's lot-number range files\n"
-                       "(지번범위). Writes the posvia.csv beside the program unless -o names a\n"
-                       "file; -o - writes to standard output.\n",
-                       stdout);
+            std::fputs(kHelp, stdout);
             return kExitWritten;
+        } else if (options && arg == "--version") {
+            std::fputs("posvia-data " POSVIA_VERSION "\n", stdout);
+            return kExitWritten;
+        } else if (options && arg == "--english") {
+            english = true;
         } else if (options && (arg == "-o" || arg == "--output")) {
             if (++i == argc) {
                 return Usage("-o needs a file");
@@ -96,19 +170,11 @@ int main(int argc, char** argv) {
         return Usage("no range file");
     }
 
-    // Every file is read before anything is written, so bad input replaces nothing.
-    posviadata::PostalDataBuilder builder;
-    std::string error;
+    // Every input is read before anything is written, so bad input replaces nothing.
+    posviadata::PostalDataBuilder builder(english);
     for (const std::string& path : inputs) {
-        posviadata::RangeFile file(path);
-        std::vector<posviadata::RangeRecord> records;
-        if (!file.Read(records, error)) {
-            return Fail(kExitBadInput, error);
-        }
-        for (const posviadata::RangeRecord& record : records) {
-            if (!builder.Add(record, error)) {
-                return Fail(kExitBadInput, error);
-            }
+        if (int status = ReadInput(path, builder)) {
+            return status;
         }
     }
     if (builder.Records() == 0) {
@@ -116,42 +182,25 @@ int main(int argc, char** argv) {
                     "no records in " +
                         std::string(inputs.size() == 1 ? "the range file" : "the range files"));
     }
-    const std::string data = builder.Build();
 
-    std::string target;
-    if (output && std::string_view(output) == "-") {
-        target = "standard output";
-        if (!WriteAll(stdout, data) || std::fflush(stdout) != 0) {
-            return Fail(kExitWriteError,
-                        "cannot write to standard output: " + std::string(std::strerror(errno)));
-        }
-    } else {
-        std::u16string cePath = output ? CePathOf(output) : DefaultTarget();
-        // Beside a program this user cannot update, the file goes to the user's own store.
-        const std::string native = ce::CeToNativePath(cePath);
-        const std::string stored = ce::UserStore::ForWriting(native);
-        target = output && stored == native ? std::string(output) : stored;
-        errno = 0;
-        FILE* out = ce::TextWriter::Open(cePath.c_str());
-        if (!out) {
-            return Fail(kExitWriteError, "cannot write " + target + ": " +
-                                             (errno ? std::strerror(errno)
-                                                    : "a folder or a read-only file is there"));
-        }
-        bool written = WriteAll(out, data);
-        // Closing renames the finished file over the target; a failure leaves the target be.
-        errno = 0;
-        bool closed = std::fclose(out) == 0;
-        if (!written || !closed) {
-            return Fail(kExitWriteError, "cannot write " + target + ": " +
-                                             (errno ? std::strerror(errno) : "write failed") +
-                                             "; it is left as it was");
-        }
+    posviadata::DataTarget target;
+    std::string error;
+    if (!target.Open(TargetPath(output), output ? output : "", error)) {
+        return Fail(kExitWriteError, error);
     }
-    std::fprintf(stderr, "posvia-data: %s: %s read, %s written, %s, %s\n", target.c_str(),
-                 Plural(builder.Records(), "record", "records").c_str(),
+    const bool written = builder.Write([&](std::string_view bytes) { return target.Write(bytes); });
+    if (!target.Close(error) || !written) {
+        return Fail(kExitWriteError, error);
+    }
+    std::fprintf(stderr, "posvia-data: %s: %s read, %s written, %s, %s, %s\n",
+                 target.Name().c_str(), Plural(builder.Records(), "record", "records").c_str(),
                  Plural(builder.Lines(), "line", "lines").c_str(),
                  Plural(builder.Codes(), "code", "codes").c_str(),
-                 Plural(builder.Dongs(), "dong", "dongs").c_str());
+                 Plural(builder.Dongs(), "dong", "dongs").c_str(),
+                 Plural(builder.Roads(), "road", "roads").c_str());
+    if (builder.TwinsLeftOut()) {
+        Fail(0, Plural(builder.TwinsLeftOut(), "English twin", "English twins") +
+                    " left out: too long for an 80-character line even without 시도 and 시군구");
+    }
     return kExitWritten;
 }

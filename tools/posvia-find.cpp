@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,9 +15,11 @@
 #include "crt/WCrt.h"
 #include "kernel/CePath.h"
 #include "kernel/OutputPipe.h"
+#include "kernel/UserStore.h"
 #include "kernel/Utf.h"
 #include "lookup/AppDirectory.h"
 #include "lookup/CPostalScanner.h"
+#include "lookup/CRowPart.h"
 
 namespace {
 
@@ -49,16 +52,47 @@ bool MayHoldControl(std::uint64_t w) {
             zeroIn(w ^ (0xC2 * kOnes))) != 0;
 }
 
-// Whether the character of well-formed UTF-8 at p is a blank to trim. Controls are blanks by
-// now; beyond ASCII only a few leads start a blank.
-bool IsBlankAt(const unsigned char* p) {
-    if (p[0] < 0x80) {
-        return p[0] == ' ';
+bool MayHoldControl(std::string_view text) {
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text.data() + i, 8);
+        if (MayHoldControl(w)) {
+            return true;
+        }
     }
+    if (i == text.size()) {
+        return false;
+    }
+    // The last word again, overlapping the one before; a short text byte by byte.
+    if (text.size() >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text.data() + text.size() - 8, 8);
+        return MayHoldControl(w);
+    }
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F || b == 0xC2) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the character of well-formed UTF-8 at p, of `length` bytes, is trimmed from the
+// ends of a field: a blank as the copy menu has it, or a control, which prints as one.
+bool IsBlankAt(const unsigned char* p, std::size_t& length) {
+    length = ce::Utf8LeadOf(p[0]).length;
+    if (p[0] < 0x80) {
+        return p[0] <= 0x20 || p[0] == 0x7F;
+    }
+    // Beyond ASCII only a few leads start a blank or a control.
     if (p[0] != 0xC2 && (p[0] < 0xE1 || p[0] > 0xE3)) {
         return false;
     }
-    const std::size_t length = ce::Utf8LeadOf(p[0]).length;
+    if (p[0] == 0xC2 && p[1] < 0xA0) {
+        return true;
+    }
     char32_t c = p[0] & (0x7F >> length);
     for (std::size_t i = 1; i < length; ++i) {
         c = (c << 6) | (p[i] & 0x3F);
@@ -67,17 +101,91 @@ bool IsBlankAt(const unsigned char* p) {
 }
 
 // Rows as lines of code TAB address LF, each field without the blanks at its ends (as the copy
-// menu has them) and with every control character a blank, so one row is one line.
-class StandardOutput : public CRowSink {
+// menu has them) and with every control character a blank, so one row is one line. A worker
+// thread of the scan fills one of its own.
+class RowLines : public CRowPart {
   public:
-    StandardOutput() : CRowSink(Form::Utf8) { m_out.reserve(2 * kOutputBlock); }
+    RowLines() : CRowPart(Form::Utf8) {}
 
     bool OnRow(const Text& code, const Text& address) override {
+        ++m_nRows;
         Field(code.utf8);
-        m_out.push_back('\t');
+        m_text.push_back('\t');
         Field(address.utf8);
-        m_out.push_back('\n');
-        return m_out.size() < kOutputBlock || Flush();
+        m_text.push_back('\n');
+        return true;
+    }
+
+    std::size_t Bytes() const override { return m_text.size(); }
+    void Clear() override {
+        m_text.clear();
+        m_nRows = 0;
+    }
+    std::string_view Lines() const { return m_text; }
+
+  private:
+    // The field without the blanks at its ends, a control counting as one, and with every
+    // control inside it a blank.
+    void Field(std::string_view text) {
+        const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+        std::size_t begin = 0;
+        std::size_t end = text.size();
+        std::size_t length = 0;
+        while (begin < end && IsBlankAt(p + begin, length)) {
+            begin += length;
+        }
+        while (end > begin) {
+            std::size_t at = end - 1;
+            while (at > begin && (p[at] & 0xC0) == 0x80) {
+                --at;
+            }
+            if (!IsBlankAt(p + at, length)) {
+                break;
+            }
+            end = at;
+        }
+        const std::string_view kept = text.substr(begin, end - begin);
+        const std::size_t start = m_text.size();
+        m_text.append(kept);
+        if (MayHoldControl(kept)) {
+            Blank(start);
+        }
+    }
+
+    // Every control character from `from` on becomes a blank; a C1 control takes two bytes.
+    void Blank(std::size_t from) {
+        char* p = m_text.data();
+        std::size_t to = from;
+        for (std::size_t i = from; i < m_text.size(); ++i) {
+            const auto b = static_cast<unsigned char>(p[i]);
+            const auto next = i + 1 < m_text.size() ? static_cast<unsigned char>(p[i + 1]) : 0;
+            if (b < 0x20 || b == 0x7F) {
+                p[to++] = ' ';
+            } else if (b == 0xC2 && next >= 0x80 && next < 0xA0) {
+                p[to++] = ' ';
+                ++i;
+            } else {
+                p[to++] = static_cast<char>(b);
+            }
+        }
+        m_text.resize(to);
+    }
+
+    std::string m_text;
+};
+
+// The rows go out as the scan hands them over, in large writes.
+class StandardOutput : public CRowSink {
+  public:
+    StandardOutput() : CRowSink(Form::Utf8) {}
+
+    bool OnRow(const Text& code, const Text& address) override {
+        m_lines.OnRow(code, address);
+        return m_lines.Bytes() < kOutputBlock || Flush();
+    }
+    std::unique_ptr<CRowPart> NewPart() override { return std::make_unique<RowLines>(); }
+    bool TakePart(CRowPart& part) override {
+        return Flush() && Write(static_cast<RowLines&>(part).Lines());
     }
 
     // 0 once every row is out, else what stopped the writing.
@@ -89,72 +197,19 @@ class StandardOutput : public CRowSink {
     }
 
   private:
-    void Field(std::string_view text) {
-        const std::size_t start = m_out.size();
-        m_out.append(text);
-        std::size_t i = 0;
-        for (; i + 8 <= text.size(); i += 8) {
-            std::uint64_t w;
-            std::memcpy(&w, text.data() + i, 8);
-            if (MayHoldControl(w)) {
-                break;
-            }
-        }
-        if (i < text.size()) {
-            Blank(start + i);
-        }
-        Trim(start);
-    }
-
-    // Every control character from `from` on becomes a blank; a C1 control takes two bytes.
-    void Blank(std::size_t from) {
-        char* p = m_out.data();
-        std::size_t to = from;
-        for (std::size_t i = from; i < m_out.size(); ++i) {
-            const auto b = static_cast<unsigned char>(p[i]);
-            const auto next = i + 1 < m_out.size() ? static_cast<unsigned char>(p[i + 1]) : 0;
-            if (b < 0x20 || b == 0x7F) {
-                p[to++] = ' ';
-            } else if (b == 0xC2 && next >= 0x80 && next < 0xA0) {
-                p[to++] = ' ';
-                ++i;
-            } else {
-                p[to++] = static_cast<char>(b);
-            }
-        }
-        m_out.resize(to);
-    }
-
-    void Trim(std::size_t start) {
-        const auto* p = reinterpret_cast<const unsigned char*>(m_out.data());
-        std::size_t end = m_out.size();
-        while (end > start) {
-            std::size_t at = end - 1;
-            while (at > start && (p[at] & 0xC0) == 0x80) {
-                --at;
-            }
-            if (!IsBlankAt(p + at)) {
-                break;
-            }
-            end = at;
-        }
-        std::size_t begin = start;
-        while (begin < end && IsBlankAt(p + begin)) {
-            begin += ce::Utf8LeadOf(p[begin]).length;
-        }
-        m_out.resize(end);
-        m_out.erase(start, begin - start);
-    }
-
-    bool Flush() {
-        if (m_error == 0 && std::fwrite(m_out.data(), 1, m_out.size(), stdout) != m_out.size()) {
+    bool Write(std::string_view text) {
+        if (m_error == 0 && std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
             m_error = errno;
         }
-        m_out.clear();
         return m_error == 0;
     }
+    bool Flush() {
+        const bool written = Write(m_lines.Lines());
+        m_lines.Clear();
+        return written;
+    }
 
-    std::string m_out;
+    RowLines m_lines;
     int m_error = 0;
 };
 
@@ -228,7 +283,8 @@ int main(int argc, char** argv) {
         path = ce::NativeToCePath(ec ? std::string(data) : native.string()).c_str();
     } else {
         path.Format(_T("%s\\posvia.csv"), static_cast<LPCTSTR>(GetAppDirectory()));
-        shown = Printable(ce::CeToNativePath(path.str()));
+        // Beside a system install this may be the user's own copy.
+        shown = Printable(ce::UserStore::ForReading(ce::CeToNativePath(path.str())));
     }
 
     // Room in the pipe for a large answer, so its reader does not hold the rows up.

@@ -43,8 +43,9 @@ bool HoldsUtf8(const char* field, std::size_t n, std::string_view query) {
 bool HoldsCp949(const char* field, std::size_t n, std::string_view query) {
     const auto* p = reinterpret_cast<const unsigned char*>(field);
     const std::size_t m = query.size();
+    const char first = query[0];
     for (std::size_t i = 0; i + m <= n; i += ce::Cp949Table::Length(p + i, n - i)) {
-        if (std::memcmp(field + i, query.data(), m) == 0) {
+        if (field[i] == first && std::memcmp(field + i, query.data(), m) == 0) {
             return true;
         }
     }
@@ -142,7 +143,8 @@ class ByteLine {
 } // namespace
 
 CChunkScan::CChunkScan(const Plan& plan, CRowSink& rows)
-    : m_plan(plan), m_decoder(plan.encoding), m_rows(rows), m_pieces(plan.query, m_rows) {}
+    : m_plan(plan), m_buffer(*plan.file, kBlock), m_decoder(plan.encoding), m_rows(rows),
+      m_pieces(plan.query, m_rows) {}
 
 bool CChunkScan::SeekLineStart(CLineBuffer& buffer, unsigned long long to) {
     // The first line of the range follows the first LF from its first byte - 1 on; an LF at
@@ -175,7 +177,8 @@ CChunkScan::Outcome CChunkScan::Run(unsigned long long from, unsigned long long 
     Outcome outcome;
     const bool searching = pass == Pass::Search;
     const bool seek = from > m_plan.start;
-    CLineBuffer buffer(*m_plan.file, seek ? from - 1 : from, kBlock);
+    CLineBuffer& buffer = m_buffer;
+    buffer.Start(seek ? from - 1 : from);
     if (seek && !SeekLineStart(buffer, to)) {
         outcome.readFailed = buffer.ReadFailed();
         return outcome;
@@ -250,7 +253,8 @@ CChunkScan::Outcome CChunkScan::Run(unsigned long long from, unsigned long long 
 
 CChunkScan::Outcome CChunkScan::RunUnits(const Progress& progress) {
     Outcome outcome;
-    CLineBuffer buffer(*m_plan.file, m_plan.start, kBlock);
+    CLineBuffer& buffer = m_buffer;
+    buffer.Start(m_plan.start);
     for (;;) {
         buffer.Fill();
         buffer.Consume(Decode(buffer.Buffer(), buffer.AtEnd()));

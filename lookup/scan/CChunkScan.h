@@ -61,6 +61,7 @@ class CChunkScan {
     bool Stopped() const { return m_stopped || m_pieces.Stopped(); }
 
     const Plan& m_plan;
+    CLineBuffer m_buffer;
     ce::TextDecoder m_decoder;
     CRowDecoder m_rows;
     CUnitPieces m_pieces;

@@ -2,10 +2,15 @@
 
 #include <cstring>
 
-CLineBuffer::CLineBuffer(const ce::RegularFile& file, unsigned long long offset,
-                         std::size_t capacity)
-    : m_file(file), m_data(capacity + kSlack, '\0'), m_capacity(capacity), m_offset(offset) {
-    m_atEnd = offset >= file.Size();
+CLineBuffer::CLineBuffer(const ce::RegularFile& file, std::size_t capacity)
+    : m_file(file), m_data(capacity + kSlack, '\0'), m_capacity(capacity) {}
+
+void CLineBuffer::Start(unsigned long long offset) {
+    m_begin = 0;
+    m_end = 0;
+    m_offset = offset;
+    m_atEnd = offset >= m_file.Size();
+    m_readFailed = false;
 }
 
 bool CLineBuffer::Fill() {

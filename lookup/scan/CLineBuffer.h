@@ -13,7 +13,10 @@ class CLineBuffer {
     // The byte scans may read this far past the end of the buffer.
     static constexpr std::size_t kSlack = 64;
 
-    CLineBuffer(const ce::RegularFile& file, unsigned long long offset, std::size_t capacity);
+    CLineBuffer(const ce::RegularFile& file, std::size_t capacity);
+
+    // Empties the buffer for the bytes from `offset` on.
+    void Start(unsigned long long offset);
 
     // Moves what is held to the front and reads after it, up to the capacity; false when no
     // byte came (the end of the file, a failed read, or a buffer already full).
@@ -33,7 +36,7 @@ class CLineBuffer {
     std::size_t m_capacity;
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
-    unsigned long long m_offset;
+    unsigned long long m_offset = 0;
     bool m_atEnd = false;
     bool m_readFailed = false;
 };

@@ -1,6 +1,7 @@
 #include "lookup/scan/CRecordRows.h"
 
 bool CRecordRows::OnRow(const Text& code, const Text& address) {
+    ++m_nRows;
     for (const Text* text : {&code, &address}) {
         if (GetForm() == Form::Utf8) {
             m_utf8.push_back(static_cast<char>(text->utf8.size()));
@@ -13,15 +14,8 @@ bool CRecordRows::OnRow(const Text& code, const Text& address) {
     return true;
 }
 
-void CRecordRows::Reserve(std::size_t bytes) {
-    if (GetForm() == Form::Utf8) {
-        m_utf8.reserve(bytes);
-    } else {
-        m_utf16.reserve(bytes / 2);
-    }
-}
-
 void CRecordRows::Clear() {
+    m_nRows = 0;
     m_utf8.clear();
     m_utf16.clear();
 }

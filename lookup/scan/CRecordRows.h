@@ -4,18 +4,16 @@
 #include <cstddef>
 #include <string>
 
-#include "lookup/CRowSink.h"
+#include "lookup/CRowPart.h"
 
-class CRecordRows : public CRowSink {
+class CRecordRows : public CRowPart {
   public:
-    explicit CRecordRows(Form form) : CRowSink(form) {}
+    explicit CRecordRows(Form form) : CRowPart(form) {}
 
     bool OnRow(const Text& code, const Text& address) override;
 
-    // The memory the rows take.
-    std::size_t Bytes() const { return m_utf8.size() + 2 * m_utf16.size(); }
-    void Reserve(std::size_t bytes);
-    void Clear();
+    std::size_t Bytes() const override { return m_utf8.size() + 2 * m_utf16.size(); }
+    void Clear() override;
 
     // Hands the rows on in order; false when `sink` ended the scan.
     bool Replay(CRowSink& sink) const;

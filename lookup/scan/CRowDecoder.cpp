@@ -13,10 +13,8 @@ void Cp949ToUtf16(std::string_view bytes, std::u16string& out) {
     out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
-void Cp949ToUtf8(std::string_view bytes, std::string& out) {
-    // A byte gives at most three bytes (U+FFFD), a pair three.
-    out.resize(3 * bytes.size());
-    char* to = out.data();
+// Returns the end of what was written, at most three bytes a byte (U+FFFD) or a pair.
+char* Cp949ToUtf8(std::string_view bytes, char* to) {
     ce::Cp949Table::Decode(bytes, true, [&](char16_t c) {
         if (c < 0x80) {
             *to++ = static_cast<char>(c);
@@ -29,7 +27,7 @@ void Cp949ToUtf8(std::string_view bytes, std::string& out) {
             *to++ = static_cast<char>(0x80 | (c & 0x3F));
         }
     });
-    out.resize(static_cast<std::size_t>(to - out.data()));
+    return to;
 }
 
 } // namespace
@@ -47,9 +45,13 @@ bool CRowDecoder::Utf8(std::string_view code, std::string_view address) {
 
 bool CRowDecoder::Cp949(std::string_view code, std::string_view address) {
     if (m_sink.GetForm() == CRowSink::Form::Utf8) {
-        Cp949ToUtf8(code, m_code8);
-        Cp949ToUtf8(address, m_address8);
-        return m_sink.OnRow({m_code8, {}}, {m_address8, {}});
+        // Never past the buffers, even for texts longer than a line buffer holds.
+        code = code.substr(0, kMostUtf8 / 3);
+        address = address.substr(0, kMostUtf8 / 3);
+        const char* codeEnd = Cp949ToUtf8(code, m_code8);
+        const char* addressEnd = Cp949ToUtf8(address, m_address8);
+        return m_sink.OnRow({{m_code8, static_cast<std::size_t>(codeEnd - m_code8)}, {}},
+                            {{m_address8, static_cast<std::size_t>(addressEnd - m_address8)}, {}});
     }
     Cp949ToUtf16(code, m_code16);
     Cp949ToUtf16(address, m_address16);
@@ -60,9 +62,11 @@ bool CRowDecoder::Units(std::u16string_view code, std::u16string_view address) {
     if (m_sink.GetForm() == CRowSink::Form::Utf16) {
         return m_sink.OnRow({{}, code}, {{}, address});
     }
-    m_code8.clear();
-    m_address8.clear();
-    ce::EncodeUtf8(code, m_code8);
-    ce::EncodeUtf8(address, m_address8);
-    return m_sink.OnRow({m_code8, {}}, {m_address8, {}});
+    // A unit takes at most three bytes of UTF-8.
+    code = code.substr(0, kMostUtf8 / 3);
+    address = address.substr(0, kMostUtf8 / 3);
+    const char* codeEnd = ce::EncodeUtf8(code, m_code8);
+    const char* addressEnd = ce::EncodeUtf8(address, m_address8);
+    return m_sink.OnRow({{m_code8, static_cast<std::size_t>(codeEnd - m_code8)}, {}},
+                        {{m_address8, static_cast<std::size_t>(addressEnd - m_address8)}, {}});
 }

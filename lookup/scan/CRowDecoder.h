@@ -2,6 +2,7 @@
 // decoded units of a piece.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,14 +17,18 @@ class CRowDecoder {
     // Each returns what the sink answered: false ends the scan.
     // Both texts well-formed UTF-8.
     bool Utf8(std::string_view code, std::string_view address);
-    // Both texts CP949 that decodes without a byte left over.
+    // Both texts CP949 of a line the byte path parses, at most 160 bytes each.
     bool Cp949(std::string_view code, std::string_view address);
+    // Both texts of one piece, at most 80 units each.
     bool Units(std::u16string_view code, std::u16string_view address);
 
   private:
+    // A line the byte path parses has at most 160 bytes of CP949, each three of UTF-8 at most.
+    static constexpr std::size_t kMostUtf8 = 480;
+
     CRowSink& m_sink;
-    std::string m_code8;
-    std::string m_address8;
+    char m_code8[kMostUtf8];
+    char m_address8[kMostUtf8];
     std::u16string m_code16;
     std::u16string m_address16;
 };

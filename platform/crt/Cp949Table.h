@@ -24,8 +24,10 @@ class Cp949Table {
     // Hands each character of `bytes` to put, U+FFFD for a byte that makes no pair with the
     // next (given up alone, so a line feed after it is never swallowed). Unless atEnd, a last
     // byte that may begin a pair is left. Returns the bytes used.
+    // Inlined, so that put's state stays in registers.
     template <typename Put>
-    static std::size_t Decode(std::string_view bytes, bool atEnd, Put&& put) {
+    [[gnu::always_inline]] static std::size_t Decode(std::string_view bytes, bool atEnd,
+                                                     Put&& put) {
         const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
         const std::size_t n = bytes.size();
         std::size_t i = 0;

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "crt/FileAccess.h"
+#include "crt/LineEncodingRule.h"
 #include "crt/TextEncodingRule.h"
 #include "kernel/WinBase.h"
 
@@ -49,9 +50,50 @@ bool DetectFromFile(int fd, TextEncoding& encoding) {
     return lseek(fd, static_cast<off_t>(rule.BomLength()), SEEK_SET) >= 0;
 }
 
+// Calls take(start, kind) for each line that is not ASCII, in file order, until it returns
+// false; false on a read error.
+template <typename Take> bool ForEachLine(int fd, Take take) {
+    LineEncodingRule rule;
+    off_t lineStart = 0;
+    off_t offset = 0;
+    char chunk[1 << 16];
+    for (;;) {
+        ssize_t got = pread(fd, chunk, sizeof chunk, offset);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return false;
+        }
+        const std::string_view bytes(chunk, static_cast<std::size_t>(got));
+        for (std::size_t at = 0; at < bytes.size();) {
+            const std::size_t lf = bytes.find('\n', at);
+            const std::size_t end = lf == std::string_view::npos ? bytes.size() : lf + 1;
+            rule.Feed(bytes.substr(at, end - at));
+            at = end;
+            if (lf == std::string_view::npos) {
+                continue;
+            }
+            const LineEncodingRule::Kind kind = rule.EndLine();
+            if (kind != LineEncodingRule::Kind::Ascii && !take(lineStart, kind)) {
+                return true;
+            }
+            lineStart = offset + static_cast<off_t>(end);
+        }
+        offset += got;
+        if (got == 0) {
+            const LineEncodingRule::Kind kind = rule.EndLine();
+            if (kind != LineEncodingRule::Kind::Ascii) {
+                take(lineStart, kind);
+            }
+            return true;
+        }
+    }
+}
+
 } // namespace
 
-FILE* TextReader::Open(const WCHAR* cePath) {
+FILE* TextReader::Open(const WCHAR* cePath, Decoding decoding) {
     int fd = OpenForReading(cePath);
     if (fd < 0) {
         return nullptr;
@@ -63,6 +105,13 @@ FILE* TextReader::Open(const WCHAR* cePath) {
         return nullptr;
     }
     auto* reader = new TextReader(fd, encoding);
+    // CP949 by the rule means no BOM and not UTF-8 throughout: only then do lines differ.
+    if (decoding == Decoding::PerLine && encoding == TextEncoding::Cp949 &&
+        !reader->FindLineRuns()) {
+        SetLastErrorFromErrno(errno);
+        delete reader;
+        return nullptr;
+    }
     cookie_io_functions_t io{};
     io.read = &TextReader::CookieRead;
     io.close = &TextReader::CookieClose;
@@ -83,7 +132,62 @@ bool TextReader::IsReader(FILE* stream) {
     return Registry().count(stream) != 0;
 }
 
-TextReader::TextReader(int fd, TextEncoding encoding) : m_fd(fd), m_decoder(encoding) {}
+TextReader::TextReader(int fd, TextEncoding encoding)
+    : m_fd(fd), m_decoder(encoding), m_current(encoding) {}
+
+bool TextReader::FindLineRuns() {
+    // Without a line that can only be UTF-8, every line reads as CP949, as the whole file does.
+    bool utf8Only = false;
+    if (!ForEachLine(m_fd, [&](off_t, LineEncodingRule::Kind kind) {
+            utf8Only = kind == LineEncodingRule::Kind::Utf8Only;
+            return !utf8Only;
+        })) {
+        return false;
+    }
+    if (!utf8Only) {
+        return true;
+    }
+    m_otherDecoder = std::make_unique<TextDecoder>(TextEncoding::Utf8);
+    return ForEachLine(m_fd, [&](off_t start, LineEncodingRule::Kind kind) {
+        const TextEncoding encoding = LineEncodingRule::EncodingOf(kind, true);
+        if (encoding != (m_runs.empty() ? m_current : m_runs.back().encoding)) {
+            m_runs.push_back({start, encoding});
+        }
+        return true;
+    });
+}
+
+// Lines are read line by line only in a file that is CP949 by the rule: the other decoder is
+// the one for its UTF-8 lines.
+TextDecoder& TextReader::DecoderFor(TextEncoding encoding) {
+    return encoding == TextEncoding::Utf8 && m_otherDecoder ? *m_otherDecoder : m_decoder;
+}
+
+void TextReader::DecodeRaw(std::u16string& decoded) {
+    std::size_t at = 0;
+    while (at < m_raw.size()) {
+        const off_t here = m_rawStart + static_cast<off_t>(at);
+        while (m_nextRun < m_runs.size() && m_runs[m_nextRun].start <= here) {
+            m_current = m_runs[m_nextRun++].encoding;
+        }
+        // Up to where the next run begins, at the start of a line: decoded whole there.
+        std::size_t end = m_raw.size();
+        bool complete = m_atEnd;
+        if (m_nextRun < m_runs.size() &&
+            m_runs[m_nextRun].start - here < static_cast<off_t>(m_raw.size() - at)) {
+            end = at + static_cast<std::size_t>(m_runs[m_nextRun].start - here);
+            complete = true;
+        }
+        const std::string_view piece = std::string_view(m_raw).substr(at, end - at);
+        at += DecoderFor(m_current).Decode(piece, decoded, complete);
+        if (at < end) {
+            // An incomplete sequence at the end: it waits for the next read.
+            break;
+        }
+    }
+    m_raw.erase(0, at);
+    m_rawStart += static_cast<off_t>(at);
+}
 
 TextReader::~TextReader() {
     if (m_fd >= 0) {
@@ -121,8 +225,7 @@ bool TextReader::Fill() {
         m_atEnd = got == 0;
         m_raw.append(chunk, got);
         std::u16string decoded;
-        std::size_t used = m_decoder.Decode(m_raw, decoded, m_atEnd);
-        m_raw.erase(0, used);
+        DecodeRaw(decoded);
         Emit(decoded);
         if (m_atEnd && m_pendingCr) {
             m_pendingCr = false;

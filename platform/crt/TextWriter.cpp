@@ -18,26 +18,75 @@ namespace ce {
 
 namespace {
 
-// A link is written through, so the file it names is the one replaced.
-std::string ResolveTarget(const std::string& path) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char resolved[PATH_MAX];
-        if (realpath(path.c_str(), resolved)) {
-            return resolved;
-        }
+std::string FolderOf(const std::string& path) {
+    const std::string::size_type slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
     }
-    return path;
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// As the kernel's protected_symlinks has it: in a sticky folder that others may write, only a
+// link of this user's or of the folder's owner is followed.
+bool MayFollow(const std::string& folder, const struct stat& link) {
+    struct stat dir;
+    if (stat(folder.c_str(), &dir) != 0) {
+        return false;
+    }
+    const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
+    return !shared || link.st_uid == geteuid() || link.st_uid == dir.st_uid;
+}
+
+// A link is written through, so the file it names is the one replaced; false, with errno
+// set, for a link that may not be followed or links that loop.
+bool ResolveTarget(std::string path, std::string& target) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            target = path;
+            return true;
+        }
+        const std::string folder = FolderOf(path);
+        if (!MayFollow(folder, st)) {
+            errno = EACCES;
+            return false;
+        }
+        char to[PATH_MAX];
+        const ssize_t n = readlink(path.c_str(), to, sizeof to);
+        if (n <= 0 || static_cast<std::size_t>(n) >= sizeof to) {
+            errno = n < 0 ? errno : ENAMETOOLONG;
+            return false;
+        }
+        path = to[0] == '/' ? std::string(to, static_cast<std::size_t>(n))
+                            : folder + "/" + std::string(to, static_cast<std::size_t>(n));
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// From here on writes wait as usual; the open itself did not, so a FIFO could not hold it.
+int Blocking(int fd) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 // The one file a save of this target writes beside it, locked while it is written. What a
-// killed save left there is taken over, so at most one such file ever exists; -1 when another
-// save holds it or it cannot be made.
-int OpenBeside(const std::string& temp) {
+// killed save left there is taken over, so at most one such file ever exists; anything else
+// there (another user's file, a link, a FIFO, a second name of some file) is removed first.
+// -1 when another save holds it, or what is there cannot be removed (EACCES).
+int OpenBeside(const std::string& temp, mode_t mode) {
     for (int attempt = 0; attempt < 8; ++attempt) {
-        int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, mode);
         if (fd < 0) {
-            return -1;
+            // A link (ELOOP), a FIFO no one reads (ENXIO), a file we may not write (EACCES).
+            if (errno != ELOOP && errno != ENXIO && errno != EACCES) {
+                return -1;
+            }
+            if (unlink(temp.c_str()) != 0) {
+                errno = EACCES;
+                return -1;
+            }
+            continue;
         }
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
             close(fd);
@@ -49,8 +98,7 @@ int OpenBeside(const std::string& temp) {
         struct stat named;
         if (fstat(fd, &opened) == 0 && lstat(temp.c_str(), &named) == 0 &&
             opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
-            // Only our own leftover is taken over: another user's file there is put aside.
-            if (opened.st_uid != geteuid() || opened.st_nlink != 1) {
+            if (!S_ISREG(opened.st_mode) || opened.st_uid != geteuid() || opened.st_nlink != 1) {
                 close(fd);
                 if (unlink(temp.c_str()) != 0) {
                     errno = EACCES;
@@ -59,7 +107,7 @@ int OpenBeside(const std::string& temp) {
                 continue;
             }
             if (ftruncate(fd, 0) == 0) {
-                return fd;
+                return Blocking(fd);
             }
             const int error = errno;
             close(fd);
@@ -72,14 +120,39 @@ int OpenBeside(const std::string& temp) {
     return -1;
 }
 
+// The target itself, for a folder this user may not write: a regular file only, never a link.
+int OpenInPlace(const std::string& target) {
+    int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        return -1;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        errno = EACCES;
+        return -1;
+    }
+    if (ftruncate(fd, 0) != 0) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+        return -1;
+    }
+    return Blocking(fd);
+}
+
 } // namespace
 
-FILE* TextWriter::Open(const WCHAR* cePath) {
+FILE* TextWriter::Open(const WCHAR* cePath, mode_t newMode) {
     if (!cePath || !*cePath) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return nullptr;
     }
-    std::string target = ResolveTarget(UserStore::ForWriting(CeToNativePath(cePath)));
+    std::string target;
+    if (!ResolveTarget(UserStore::ForWriting(CeToNativePath(cePath)), target)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
     struct stat st;
     bool exists = stat(target.c_str(), &st) == 0;
     if (exists && (S_ISDIR(st.st_mode) || access(target.c_str(), W_OK) != 0)) {
@@ -90,13 +163,20 @@ FILE* TextWriter::Open(const WCHAR* cePath) {
     std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     std::string temp = dir + "." + name + ".tmp";
-    int fd = OpenBeside(temp);
+    int fd = OpenBeside(temp, newMode);
     if (fd < 0 && (errno == EACCES || errno == EPERM) && exists) {
         // A writable file in a folder this user may not write: written in place, as "w" does.
         temp.clear();
-        fd = open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    } else if (fd >= 0 && exists) {
-        fchmod(fd, st.st_mode & 07777);
+        fd = OpenInPlace(target);
+    } else if (fd >= 0) {
+        // An existing file keeps its mode; a new one is never more open than newMode (with the
+        // umask applied when it was made).
+        struct stat made;
+        if (exists) {
+            fchmod(fd, st.st_mode & 07777);
+        } else if (fstat(fd, &made) == 0) {
+            fchmod(fd, made.st_mode & newMode & 07777);
+        }
     }
     if (fd < 0) {
         SetLastErrorFromErrno(errno);

@@ -13,8 +13,9 @@ namespace ce {
 class TextWriter {
   public:
     // The stream for a CE path, or nullptr with the last error set (missing or unwritable
-    // folder, a directory in the file's place, a read-only file).
-    static FILE* Open(const WCHAR* cePath);
+    // folder, a directory in the file's place, a read-only file, a link another user planted
+    // in a shared sticky folder). A new file gets newMode; an existing one keeps its own.
+    static FILE* Open(const WCHAR* cePath, mode_t newMode = 0600);
 
   private:
     TextWriter(int fd, std::string temp, std::string target);

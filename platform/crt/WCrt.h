@@ -25,8 +25,10 @@ WCHAR towlower(WCHAR c);
 int iswspace(WCHAR c);
 
 // Text-mode streams. "r": a BOM decides, else valid UTF-8, else CP949; CR LF reads as LF;
-// undecodable bytes read as U+FFFD. "w": written as UTF-8 with LF, and the file is replaced
-// whole when it is closed. feof and fclose are the C library's own.
+// undecodable bytes read as U+FFFD. "r, ccs=LINE": the same, but a file that is not UTF-8
+// throughout is decoded line by line, each line UTF-8 when it is valid UTF-8, else CP949. "w":
+// written as UTF-8 with LF, and the file is replaced whole when it is closed. feof and fclose
+// are the C library's own.
 FILE* _wfopen(const WCHAR* path, const WCHAR* mode);
 WCHAR* fgetws(WCHAR* buffer, int count, FILE* stream);
 int fputws(const WCHAR* text, FILE* stream);

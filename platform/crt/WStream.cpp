@@ -1,5 +1,6 @@
 #include <cerrno>
 #include <string>
+#include <string_view>
 
 #include "crt/TextReader.h"
 #include "crt/TextWriter.h"
@@ -10,17 +11,21 @@
 
 namespace {
 
-// "r" or "w", with an optional 't'; anything else is not a text mode we have.
-char TextMode(const WCHAR* mode) {
+// What a reading mode adds to say that each line is decoded by its own bytes.
+constexpr std::u16string_view kPerLine = u", ccs=LINE";
+
+// "r" or "w", with optional 't's, and for "r" kPerLine; anything else is not a text mode we
+// have.
+char TextMode(const WCHAR* mode, bool& perLine) {
     if (!mode || (mode[0] != u'r' && mode[0] != u'w')) {
         return 0;
     }
-    for (const WCHAR* p = mode + 1; *p; ++p) {
-        if (*p != u't') {
-            return 0;
-        }
+    std::u16string_view rest(mode + 1);
+    while (rest.starts_with(u't')) {
+        rest.remove_prefix(1);
     }
-    return static_cast<char>(mode[0]);
+    perLine = mode[0] == u'r' && rest == kPerLine;
+    return rest.empty() || perLine ? static_cast<char>(mode[0]) : 0;
 }
 
 // A stream of the C library: its bytes are read as UTF-8, one character at a time, and each
@@ -80,9 +85,11 @@ WCHAR* ReadUtf8Line(WCHAR* buffer, int count, FILE* stream) {
 } // namespace
 
 FILE* _wfopen(const WCHAR* path, const WCHAR* mode) {
-    switch (TextMode(mode)) {
+    bool perLine = false;
+    switch (TextMode(mode, perLine)) {
     case 'r':
-        return ce::TextReader::Open(path);
+        return ce::TextReader::Open(path, perLine ? ce::TextReader::Decoding::PerLine
+                                                  : ce::TextReader::Decoding::WholeText);
     case 'w':
         return ce::TextWriter::Open(path);
     default:

@@ -13,15 +13,15 @@ bool LocalListener::Listen(const std::string& path) {
     if (m_fd >= 0) {
         return false;
     }
-    sockaddr_un address;
-    if (!FillLocalAddress(path, address)) {
+    LocalAddress address(path);
+    if (!address.IsValid()) {
         return false;
     }
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         return false;
     }
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+    if (::bind(fd, address.Get(), address.Size()) != 0) {
         // A live listener keeps its socket, even a stopped one whose queue is full; a stale
         // file from a process that died is replaced.
         if (errno != EADDRINUSE || LocalSocket().Connect(path, 100) != LocalSocket::Reach::Absent) {
@@ -29,7 +29,7 @@ bool LocalListener::Listen(const std::string& path) {
             return false;
         }
         ::unlink(path.c_str());
-        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        if (::bind(fd, address.Get(), address.Size()) != 0) {
             ::close(fd);
             return false;
         }

@@ -26,8 +26,8 @@ LocalSocket& LocalSocket::operator=(LocalSocket&& other) noexcept {
 
 LocalSocket::Reach LocalSocket::Connect(const std::string& path, int timeoutMs) {
     Close();
-    sockaddr_un address;
-    if (!FillLocalAddress(path, address)) {
+    LocalAddress address(path);
+    if (!address.IsValid()) {
         return Reach::Absent;
     }
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -37,7 +37,7 @@ LocalSocket::Reach LocalSocket::Connect(const std::string& path, int timeoutMs) 
     // A full queue refuses a waiting-free connect at once (EAGAIN): try again until the end.
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
+        if (::connect(fd, address.Get(), address.Size()) == 0) {
             break;
         }
         if (errno == EINTR) {

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,35 @@
 #include "kernel/WinBase.h"
 
 namespace ce {
+
+namespace {
+
+// The lock file's bytes: every open handle holds a shared lock on the first; the second is
+// taken while a handle is being added. Locks of open file descriptions go with the last
+// descriptor, so a holder that ends, however it ends, lets go at once.
+constexpr off_t kHandlesByte = 0;
+constexpr off_t kTurnByte = 1;
+
+bool LockByte(int fd, off_t byte, short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = byte;
+    lock.l_len = 1;
+    return fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// Whether another open handle holds the byte: our own shared lock is no conflict.
+bool HeldElsewhere(int fd, off_t byte) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = byte;
+    lock.l_len = 1;
+    return fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
+} // namespace
 
 std::string NamedMutex::LockFileName(std::u16string_view name) {
     std::uint64_t hash = 14695981039346656037ULL;
@@ -32,7 +60,7 @@ std::string NamedMutex::LockFileName(std::u16string_view name) {
 }
 
 NamedMutex::NamedMutex(std::u16string_view name) {
-    // The folder the one-copy socket shares: others can neither take nor fake the lock.
+    // The folder the one-copy socket shares: others can neither take nor fake the name.
     std::string dir = RuntimeDirectory();
     if (dir.empty()) {
         return;
@@ -42,7 +70,22 @@ NamedMutex::NamedMutex(std::u16string_view name) {
     if (m_fd < 0) {
         return;
     }
-    m_owned = flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+    // Two openers at the same moment take turns, so exactly one of them finds the name new. A
+    // holder stopped inside its turn delays the others by a second at most.
+    bool turn = LockByte(m_fd, kTurnByte, F_WRLCK);
+    for (int waited = 0; !turn && waited < 1000; ++waited) {
+        ::usleep(1000);
+        turn = LockByte(m_fd, kTurnByte, F_WRLCK);
+    }
+    const bool held = LockByte(m_fd, kHandlesByte, F_RDLCK);
+    m_existed = held && HeldElsewhere(m_fd, kHandlesByte);
+    if (turn) {
+        LockByte(m_fd, kTurnByte, F_UNLCK);
+    }
+    if (!held) {
+        close(m_fd);
+        m_fd = -1;
+    }
 }
 
 NamedMutex::~NamedMutex() {
@@ -71,6 +114,6 @@ HANDLE CreateMutexW(void* /*attributes*/, BOOL /*initialOwner*/, LPCWSTR name) {
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
     }
-    SetLastError(mutex->Owned() ? ERROR_SUCCESS : ERROR_ALREADY_EXISTS);
+    SetLastError(mutex->Existed() ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
     return mutex->Handle();
 }

@@ -1,4 +1,5 @@
-// A mutex named across the user's processes: a lock file held with flock.
+// A mutex named across the user's processes: a lock file in the private folder, on which every
+// open handle holds a shared lock, so the name lives as long as one of its holders does.
 #pragma once
 
 #include <string>
@@ -10,19 +11,19 @@ namespace ce {
 
 class NamedMutex : public KernelObject {
   public:
-    // Opens the lock file for `name`; Owned() tells whether this process now holds it.
+    // Opens the mutex of that name; Existed() tells whether another handle had it open.
     explicit NamedMutex(std::u16string_view name);
     ~NamedMutex() override;
 
     bool Opened() const { return m_fd >= 0; }
-    bool Owned() const { return m_owned; }
+    bool Existed() const { return m_existed; }
 
     // Lock file name for a mutex name: its safe characters and a hash of the whole.
     static std::string LockFileName(std::u16string_view name);
 
   private:
     int m_fd = -1;
-    bool m_owned = false;
+    bool m_existed = false;
 };
 
 } // namespace ce

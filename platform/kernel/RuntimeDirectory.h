@@ -6,8 +6,9 @@
 namespace ce {
 
 // $XDG_RUNTIME_DIR when it is private, else $XDG_STATE_HOME/posvia (by default
-// ~/.local/state/posvia), made when missing; empty when neither is private. Never a shared
-// /tmp name, which another user could have made first.
+// ~/.local/state/posvia), made when missing and closed to others when it is ours but open;
+// empty when neither is private. Never a shared /tmp name, which another user could have made
+// first.
 std::string RuntimeDirectory();
 
 // Owned by this user, mode 0700, a directory and not a link to one.

@@ -479,8 +479,9 @@ Utf8Validator::Utf8Validator(bool allowVector) : m_vector(allowVector && HasAvx2
 
 bool Utf8Validator::Feed(const char* data, std::size_t size) {
     const auto* p = reinterpret_cast<const unsigned char*>(data);
-    if (m_error) {
-        return false;
+    // An empty view may have no data at all.
+    if (m_error || size == 0) {
+        return !m_error;
     }
     if (!m_vector) {
         m_state = RunStates(m_state, p, size);

@@ -1,6 +1,6 @@
 #include "mfc/CBrush.h"
 
-#include "mfc/AfxTemporary.h"
+#include "mfc/AfxTemporaryInternal.h"
 #include "user/WinUser.h"
 
 CBrush::CBrush(COLORREF color) {

@@ -1,6 +1,6 @@
 #include "mfc/CDC.h"
 
-#include "mfc/AfxTemporary.h"
+#include "mfc/AfxTemporaryInternal.h"
 #include "mfc/CBrush.h"
 #include "mfc/CFont.h"
 #include "mfc/CPen.h"

@@ -1,6 +1,6 @@
 #include "mfc/CFont.h"
 
-#include "mfc/AfxTemporary.h"
+#include "mfc/AfxTemporaryInternal.h"
 
 BOOL CFont::CreateFontIndirectW(const LOGFONTW* lf) {
     if (lf == NULL || m_hObject != NULL) {

@@ -1,6 +1,6 @@
 #include "mfc/CPen.h"
 
-#include "mfc/AfxTemporary.h"
+#include "mfc/AfxTemporaryInternal.h"
 
 CPen::CPen(int style, int width, COLORREF color) {
     CreatePen(style, width, color);

@@ -108,15 +108,43 @@ bool SingleInstance::Listen(std::function<void()> bringToFront) {
     if (m_listener.IsListening() || m_name.empty()) {
         return m_listener.IsListening();
     }
+    m_bringToFront = std::move(bringToFront);
+    if (StartListening()) {
+        return true;
+    }
+    if (!m_retrying) {
+        m_retrying = true;
+        m_retry.Arm(kListenRetryMs);
+        AddIdleSource(m_retry.Descriptor(), [this] { OnRetryListen(); });
+    }
+    return false;
+}
+
+bool SingleInstance::StartListening() {
     if (!m_listener.Listen(SocketPath())) {
         return false;
     }
-    m_bringToFront = std::move(bringToFront);
     AddIdleSource(m_listener.Descriptor(), [this] { OnConnectionWaiting(); });
     return true;
 }
 
+void SingleInstance::OnRetryListen() {
+    m_retry.Expired();
+    if (!StartListening()) {
+        m_retry.Arm(kListenRetryMs);
+        return;
+    }
+    RemoveIdleSource(m_retry.Descriptor());
+    m_retrying = false;
+}
+
 void SingleInstance::StopListening() {
+    if (m_retrying) {
+        RemoveIdleSource(m_retry.Descriptor());
+        m_retry.Disarm();
+        m_retrying = false;
+    }
+    m_bringToFront = nullptr;
     if (!m_listener.IsListening()) {
         return;
     }
@@ -127,7 +155,6 @@ void SingleInstance::StopListening() {
     }
     RemoveIdleSource(m_listener.Descriptor());
     m_listener.Close();
-    m_bringToFront = nullptr;
 }
 
 // Nothing here waits: the UI thread hears one copy at a time, as its bytes arrive.

@@ -32,6 +32,8 @@ class SingleInstance {
     bool Claim(int looks = 3, DWORD waitMs = 1000);
 
     // Answers other copies from the UI thread's wait; bringToFront runs for each request.
+    // While another copy answers, this one tries again now and then, and takes over once that
+    // copy has gone, so later starts still find a copy.
     bool Listen(std::function<void()> bringToFront);
     void StopListening();
     bool IsListening() const { return m_listener.IsListening(); }
@@ -43,6 +45,11 @@ class SingleInstance {
     static constexpr int kRequestDeadlineMs = 200;
 
   private:
+    // How often a copy that could not listen tries again.
+    static constexpr int kListenRetryMs = 1000;
+
+    bool StartListening();
+    void OnRetryListen();
     void OnConnectionWaiting();
     void OnRequestBytes();
     void EndRequest();
@@ -54,6 +61,8 @@ class SingleInstance {
     LocalSocket m_asker;
     std::string m_request;
     DeadlineTimer m_deadline;
+    DeadlineTimer m_retry;
+    bool m_retrying = false;
     bool m_existed = false;
     std::function<void()> m_bringToFront;
 };

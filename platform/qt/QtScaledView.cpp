@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGraphicsProxyWidget>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -34,9 +37,20 @@ QSettings Settings() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, "posvia", "posvia");
 }
 
+// A new settings file is made this user's alone; Qt's save keeps the mode of the file it
+// replaces, so one that is there keeps its own.
+void MakePrivately(const QString& path) {
+    QFile file(path);
+    if (!file.exists() && QDir().mkpath(QFileInfo(path).absolutePath())) {
+        file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
+
 void Keep(double scale) {
     QSettings settings = Settings();
     if (settings.value("screen/scale").toDouble() != scale) {
+        MakePrivately(settings.fileName());
         settings.setValue("screen/scale", scale);
     }
 }

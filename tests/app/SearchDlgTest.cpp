@@ -413,4 +413,63 @@ TEST_F(SearchDlgTest, HistoryEntriesBeginningWithUFeffComeBackAsWritten) {
     }
 }
 
+// A line of exactly 80 characters comes back as one entry, saved or written by hand; a longer
+// one comes back in pieces of 80.
+TEST_F(SearchDlgTest, HistoryLinesComeBackWholeUpToEightyCharacters) {
+    std::u16string eighty;
+    for (int i = 0; i < 80; ++i) {
+        eighty += static_cast<char16_t>(u'가' + i);
+    }
+    const std::u16string seventyNine = eighty.substr(0, 79);
+    Run({[&](HWND dlg) { Search(dlg, eighty.c_str()); }}, IDOK);
+    EXPECT_EQ(ReadFile("posvialist.txt"), ce::Utf16ToUtf8(eighty) + "\n");
+    std::vector<std::u16string> reloaded;
+    Run({[&](HWND dlg) { reloaded = ComboEntries(dlg); }}, IDCANCEL);
+    EXPECT_EQ(reloaded, std::vector<std::u16string>{eighty});
+
+    struct Case {
+        std::u16string file;
+        std::vector<std::u16string> entries;
+    };
+    const Case cases[] = {
+        {eighty + u"\n", {eighty}},
+        {eighty, {eighty}},
+        {seventyNine + u"\n" + eighty + u"\r\n", {seventyNine, eighty}},
+        {eighty + u"역\n", {eighty, u"역"}},
+        {eighty + eighty + u"\n", {eighty, eighty}},
+    };
+    for (const Case& c : cases) {
+        WriteFile("posvialist.txt", ce::Utf16ToUtf8(c.file));
+        Run({[&](HWND dlg) { reloaded = ComboEntries(dlg); }}, IDCANCEL);
+        EXPECT_EQ(reloaded, c.entries) << ce::Utf16ToUtf8(c.file);
+    }
+}
+
+// One stray byte in the history spoils only its own line, and the good entries are saved back
+// as they were; a history wholly in CP949, as a device kept it, reads whole.
+TEST_F(SearchDlgTest, AHistoryIsReadLineByLine) {
+    const std::string strayByte = "삼성\n\xFF\n역삼1\n";
+    // 홍천 and 청 in CP949 are valid UTF-8 too; the rest of the file says what they are.
+    const std::string cp949 = "\xC8\xAB\xC3\xB5\n\xC3\xBB\n\xBF\xAA\xBB\xEF\n";
+    struct Case {
+        std::string file;
+        std::vector<std::u16string> entries;
+    };
+    const Case cases[] = {
+        {strayByte, {u"삼성", u"\uFFFD", u"역삼1"}},
+        {cp949, {u"홍천", u"청", u"역삼"}},
+    };
+    for (const Case& c : cases) {
+        WriteFile("posvialist.txt", c.file);
+        std::vector<std::u16string> loaded;
+        Run({[&](HWND dlg) { loaded = ComboEntries(dlg); }}, IDOK);
+        EXPECT_EQ(loaded, c.entries);
+        std::string saved;
+        for (const std::u16string& entry : c.entries) {
+            saved += ce::Utf16ToUtf8(entry) + "\n";
+        }
+        EXPECT_EQ(ReadFile("posvialist.txt"), saved);
+    }
+}
+
 } // namespace

@@ -1,9 +1,14 @@
 // The history's save and load as the dialog runs them: up to ten entries written with
-// fputws, each with its newline, and read back with fgetws into an 81-character buffer, cut
-// at the newline, empty lines skipped. What comes back is what the entries were, piece by
-// piece; any file at all loads without fault.
+// fputws, each with its newline, and read back line by line with fgetws into an 81-character
+// buffer, cut at the newline, empty lines skipped. What comes back is what the entries were,
+// piece by piece. Any file at all loads without fault, each line decoded by its own bytes:
+// UTF-8 when valid, else CP949, a line valid in both with the rest of the file.
+#include <algorithm>
 #include <cstring>
+#include <iconv.h>
 #include <vector>
+
+#include "crt/TextDecoder.h"
 
 #include "crt/WCrt.h"
 #include "fuzz/FuzzSupport.h"
@@ -12,9 +17,9 @@ namespace {
 
 constexpr int kLineChars = 81;
 
-std::vector<std::u16string> Load(const char16_t* path) {
+std::vector<std::u16string> Load(const char16_t* path, const char16_t* mode = u"r, ccs=LINE") {
     std::vector<std::u16string> entries;
-    FILE* fp = _wfopen(path, u"r");
+    FILE* fp = _wfopen(path, mode);
     if (!fp) {
         return entries;
     }
@@ -35,6 +40,41 @@ std::vector<std::u16string> Load(const char16_t* path) {
     return entries;
 }
 
+std::u16string CrLfAsLf(const std::u16string& text) {
+    std::u16string lf;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')) {
+            lf.push_back(text[i]);
+        }
+    }
+    return lf;
+}
+
+// The entries of a text as the load cuts it: at line ends and into pieces of 80 units, empty
+// pieces skipped.
+std::vector<std::u16string> Pieces(const std::u16string& text) {
+    const std::u16string lf = CrLfAsLf(text);
+    std::vector<std::u16string> entries;
+    for (std::size_t at = 0; at < lf.size();) {
+        std::size_t end = std::min(lf.size(), at + kLineChars - 1);
+        std::size_t nl = lf.find(u'\n', at);
+        if (nl != std::u16string::npos && nl < end) {
+            end = nl + 1;
+        }
+        std::u16string piece = lf.substr(at, end - at);
+        if (!piece.empty() && piece.back() == u'\n') {
+            piece.pop_back();
+        }
+        // The buffer shows a piece up to its first NUL.
+        piece = piece.substr(0, piece.find(u'\0'));
+        if (!piece.empty()) {
+            entries.push_back(piece);
+        }
+        at = end;
+    }
+    return entries;
+}
+
 // The entries a save of these gives back: each as UTF-8 keeps it (an unpaired surrogate is
 // U+FFFD), CR LF read as LF, split at line ends and into pieces of 80 units.
 std::vector<std::u16string> Expected(const std::vector<std::u16string>& saved) {
@@ -52,29 +92,62 @@ std::vector<std::u16string> Expected(const std::vector<std::u16string>& saved) {
         }
         text += entry + u"\n";
     }
-    std::u16string lf;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!(text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')) {
-            lf.push_back(text[i]);
-        }
+    return Pieces(text);
+}
+
+// CP949 through iconv, on its own; false when some byte does not decode.
+bool Cp949(std::string_view in, std::u16string& out) {
+    iconv_t cd = iconv_open("UTF-16LE", "CP949");
+    std::string bytes(in);
+    std::u16string buffer(in.size() + 1, u'\0');
+    char* src = bytes.data();
+    std::size_t srcLeft = bytes.size();
+    char* dst = reinterpret_cast<char*>(buffer.data());
+    std::size_t dstLeft = buffer.size() * 2;
+    std::size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    iconv_close(cd);
+    if (r == static_cast<std::size_t>(-1) || srcLeft) {
+        return false;
     }
-    std::vector<std::u16string> entries;
-    for (std::size_t at = 0; at < lf.size();) {
-        std::size_t end = std::min(lf.size(), at + kLineChars - 1);
-        std::size_t nl = lf.find(u'\n', at);
-        if (nl != std::u16string::npos && nl < end) {
-            end = nl + 1;
+    buffer.resize(buffer.size() - dstLeft / 2);
+    out = buffer;
+    return true;
+}
+
+// The text of a file that is not UTF-8 throughout, line by line from the encodings' own
+// definitions. A line that decodes in neither is read as the CP949 decoder recovers it.
+std::u16string ReferencePerLine(std::string_view bytes) {
+    struct Line {
+        std::string_view bytes;
+        bool utf8;
+        bool cp949;
+        std::u16string asUtf8;
+        std::u16string asCp949;
+    };
+    std::vector<Line> lines;
+    bool utf8Only = false;
+    for (std::size_t at = 0; at < bytes.size();) {
+        std::size_t lf = bytes.find('\n', at);
+        std::size_t end = lf == std::string_view::npos ? bytes.size() : lf + 1;
+        Line line{bytes.substr(at, end - at), false, false, {}, {}};
+        line.asUtf8 = fuzz::ReferenceUtf8(line.bytes, &line.utf8);
+        line.cp949 = Cp949(line.bytes, line.asCp949);
+        if (!line.cp949) {
+            ce::TextDecoder(ce::TextEncoding::Cp949).Decode(line.bytes, line.asCp949, true);
         }
-        std::u16string piece = lf.substr(at, end - at);
-        if (!piece.empty() && piece.back() == u'\n') {
-            piece.pop_back();
-        }
-        if (!piece.empty()) {
-            entries.push_back(piece);
-        }
+        const bool ascii = line.asUtf8.size() == line.bytes.size() && line.utf8 &&
+                           std::all_of(line.asUtf8.begin(), line.asUtf8.end(),
+                                       [](char16_t c) { return c < 0x80; });
+        utf8Only = utf8Only || (!ascii && line.utf8 && !line.cp949);
+        lines.push_back(std::move(line));
         at = end;
     }
-    return entries;
+    std::u16string text;
+    for (const Line& line : lines) {
+        const bool asUtf8 = line.utf8 && (!line.cp949 || utf8Only);
+        text += asUtf8 ? line.asUtf8 : line.asCp949;
+    }
+    return text;
 }
 
 } // namespace
@@ -82,10 +155,20 @@ std::vector<std::u16string> Expected(const std::vector<std::u16string>& saved) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static fuzz::ScratchFile file;
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    for (const std::u16string& entry : Load(file.Write(bytes))) {
+    const std::vector<std::u16string> loaded = Load(file.Write(bytes));
+    for (const std::u16string& entry : loaded) {
         if (entry.empty() || entry.size() > kLineChars - 1) {
             std::abort();
         }
+    }
+    // A file with a BOM, or UTF-8 throughout, reads as every text file does; another line by
+    // line.
+    bool utf8 = false;
+    fuzz::ReferenceUtf8(bytes, &utf8);
+    const bool bom = bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") ||
+                     bytes.starts_with("\xFE\xFF");
+    if (loaded != (bom || utf8 ? Load(file.CePath(), u"r") : Pieces(ReferencePerLine(bytes)))) {
+        std::abort();
     }
 
     // Entries from the input as units, split at 0xFFFF; NULs end an entry as CString does.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -292,6 +295,90 @@ TEST_F(NamedMutexTest, SecondCreatorLearnsItExists) {
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
 }
 
+// As with a CE handle, every holder keeps the name, a copy that only opened it too, and the
+// name is free as soon as the last holder has ended, however it ended.
+TEST_F(NamedMutexTest, TheNameLivesWhileAnyHolderDoes) {
+    const char16_t* name = u"\\home\\a\\posvia\\posvia";
+    HANDLE first = CreateMutexW(NULL, FALSE, name);
+    ASSERT_NE(first, nullptr);
+    HANDLE second = CreateMutexW(NULL, FALSE, name);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    CloseHandle(first);
+    EXPECT_TRUE(TakenInOtherProcess(name));
+    CloseHandle(second);
+    EXPECT_FALSE(TakenInOtherProcess(name));
+
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t holder = fork();
+    if (holder == 0) {
+        CreateMutexW(NULL, FALSE, name);
+        char c = 'x';
+        if (write(ready[1], &c, 1) == 1) {
+            pause();
+        }
+        _exit(1);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    EXPECT_TRUE(TakenInOtherProcess(name));
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    EXPECT_FALSE(TakenInOtherProcess(name));
+    close(ready[0]);
+    close(ready[1]);
+}
+
+// Many starts at the same moment: exactly one of them finds the name new.
+TEST_F(NamedMutexTest, OfCreatorsAtOnceExactlyOneIsFirst) {
+    for (char16_t round = u'a'; round < u'f'; ++round) {
+        const std::u16string name = std::u16string(u"at-once-") + round;
+        // Closing `go` starts them all; closing `done` lets them end, once all have answered.
+        int go[2];
+        int done[2];
+        int answers[2];
+        ASSERT_EQ(pipe(go), 0);
+        ASSERT_EQ(pipe(done), 0);
+        ASSERT_EQ(pipe(answers), 0);
+        std::vector<pid_t> children;
+        for (int i = 0; i < 12; ++i) {
+            pid_t pid = fork();
+            if (pid == 0) {
+                close(go[1]);
+                close(done[1]);
+                char c;
+                if (read(go[0], &c, 1) != 0) {
+                    _exit(1);
+                }
+                HANDLE h = CreateMutexW(NULL, FALSE, name.c_str());
+                c = h == nullptr ? 'e' : GetLastError() == ERROR_SUCCESS ? '1' : 'n';
+                if (write(answers[1], &c, 1) != 1 || read(done[0], &c, 1) != 0) {
+                    _exit(1);
+                }
+                _exit(0);
+            }
+            children.push_back(pid);
+        }
+        close(go[0]);
+        close(go[1]);
+        std::string got;
+        char c;
+        while (got.size() < children.size() && read(answers[0], &c, 1) == 1) {
+            got += c;
+        }
+        close(done[1]);
+        for (pid_t pid : children) {
+            waitpid(pid, nullptr, 0);
+        }
+        for (int fd : {done[0], answers[0], answers[1]}) {
+            close(fd);
+        }
+        EXPECT_EQ(std::count(got.begin(), got.end(), '1'), 1) << got;
+        EXPECT_EQ(std::count(got.begin(), got.end(), 'n'), 11) << got;
+    }
+}
+
 TEST_F(NamedMutexTest, LockFileIsPrivateAndNamedSafely) {
     const char16_t* name = u"\\a/b\\..\\c d";
     HANDLE h = CreateMutexW(NULL, FALSE, name);
@@ -319,6 +406,15 @@ TEST_F(NamedMutexTest, TheRuntimeFolderIsPrivateOrMadeInTheStateFolder) {
     ASSERT_EQ(symlink(own.c_str(), link.c_str()), 0);
     const std::string foreign = m_dir.Path("foreign");
     ASSERT_EQ(mkdir(foreign.c_str(), 0700), 0);
+    // Ours, but not open to us alone in the usual way: not taken either.
+    std::vector<std::string> odd;
+    for (mode_t mode : {0500, 0300, 01700}) {
+        char name[16];
+        std::snprintf(name, sizeof name, "mode%o", static_cast<unsigned>(mode));
+        odd.push_back(m_dir.Path(name));
+        ASSERT_EQ(mkdir(odd.back().c_str(), 0700), 0);
+        ASSERT_EQ(chmod(odd.back().c_str(), mode), 0);
+    }
     const bool root = geteuid() == 0;
     if (root) {
         ASSERT_EQ(chown(foreign.c_str(), 54321, 54321), 0);
@@ -335,6 +431,9 @@ TEST_F(NamedMutexTest, TheRuntimeFolderIsPrivateOrMadeInTheStateFolder) {
         {"", state + "/posvia"},
         {"relative", state + "/posvia"},
         {foreign.c_str(), root ? state + "/posvia" : foreign},
+        {odd[0].c_str(), state + "/posvia"},
+        {odd[1].c_str(), state + "/posvia"},
+        {odd[2].c_str(), state + "/posvia"},
     };
     for (const Case& c : cases) {
         setenv("XDG_RUNTIME_DIR", c.runtime, 1);
@@ -343,6 +442,22 @@ TEST_F(NamedMutexTest, TheRuntimeFolderIsPrivateOrMadeInTheStateFolder) {
     struct stat st;
     ASSERT_EQ(stat((state + "/posvia").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0700u);
+    // Our own state folder, found open to others, is closed again and used.
+    for (mode_t mode : {0755, 0777, 01711}) {
+        ASSERT_EQ(chmod((state + "/posvia").c_str(), mode), 0);
+        setenv("XDG_RUNTIME_DIR", "", 1);
+        EXPECT_EQ(ce::RuntimeDirectory(), state + "/posvia") << std::oct << mode;
+        ASSERT_EQ(stat((state + "/posvia").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << std::oct << mode;
+    }
+    // A link in its place is neither used nor its folder changed.
+    const std::string linkedState = m_dir.Path("linked-state");
+    ASSERT_EQ(mkdir(linkedState.c_str(), 0700), 0);
+    ASSERT_EQ(symlink(open.c_str(), (linkedState + "/posvia").c_str()), 0);
+    setenv("XDG_STATE_HOME", linkedState.c_str(), 1);
+    EXPECT_EQ(ce::RuntimeDirectory(), "");
+    ASSERT_EQ(stat(open.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
 
     // Without XDG_STATE_HOME, the home's .local/state, its folders made as needed.
     unsetenv("XDG_RUNTIME_DIR");

@@ -7,6 +7,7 @@
 #include "crt/RegularFile.h"
 #include "crt/TestFiles.h"
 #include "kernel/Utf.h"
+#include "lookup/scan/ByteScan.h"
 #include "lookup/scan/ByteSearch.h"
 #include "lookup/scan/CChunkScan.h"
 #include "lookup/scan/CRecordRows.h"
@@ -45,6 +46,20 @@ TEST(ChunkScan, ASearchPassOverBytesThatAreNoLongerUtf8StaysInsideItsLine) {
     // Decoded instead: the first 80-unit piece of the line, each stray byte one U+FFFD.
     ASSERT_EQ(rows.codes, std::vector<std::string>{"AAAAAAA"});
     EXPECT_TRUE(ce::IsValidUtf8(rows.all.data(), rows.all.size()));
+}
+
+// The length is counted sixteen bytes at a time and the rest one by one: a character of four
+// bytes (two units) anywhere, the rest after the blocks included, counts as two.
+TEST(ByteScan, Utf16LengthCountsFourByteCharactersInTheBlocksAndAfterThem) {
+    for (std::size_t before = 0; before < 40; ++before) {
+        for (const std::string wide : {"😀", "가", "é"}) {
+            const std::string text = std::string(before, 'a') + wide + "b";
+            std::u16string units;
+            ce::DecodeUtf8(text, units, true);
+            EXPECT_EQ(ByteScan::Utf16Length(text.data(), text.size()), units.size())
+                << before << " bytes before " << wide;
+        }
+    }
 }
 
 } // namespace

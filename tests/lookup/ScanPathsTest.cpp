@@ -195,3 +195,130 @@ TEST(ScanPaths, ManyMegabytesCutInsideLinesAndCharacters) {
 }
 
 } // namespace
+
+namespace {
+
+std::string Cp949(const std::u16string& text) {
+    std::string out;
+    EXPECT_TRUE(ce::TextDecoder(ce::TextEncoding::Cp949).Encode(text, out));
+    return out;
+}
+
+std::vector<std::u16string> Codes(const std::vector<Row>& rows) {
+    std::vector<std::u16string> codes;
+    for (const Row& row : rows) {
+        codes.push_back(row.code);
+    }
+    return codes;
+}
+
+// CP949 searched in its bytes: a hit counts only where a character starts, a line is cut at
+// 80 characters whatever its bytes, and bytes that make no character are U+FFFD as in the
+// reading.
+TEST(ScanPaths, Cp949InItsOwnBytes) {
+    // 같 (B0 B0) and U+3000 (A1 A1) hold 가's bytes B0 A1 across their boundary; the second
+    // byte of 갵 (81 61) is an 'a'.
+    ASSERT_EQ(Cp949(u"같\u3000"), "\xB0\xB0\xA1\xA1");
+    ASSERT_EQ(Cp949(u"갵"), "\x81\x61");
+    ASSERT_EQ(Cp949(u"가"), "\xB0\xA1");
+    std::string text;
+    text += Cp949(u"135-901,서울,강남구,같\u3000동,x\n");
+    text += Cp949(u"135-902,a,b,갵동,x\n");
+    text += Cp949(u"135-903,a,b,가동,x\n");
+    // More than 80 bytes, fewer than 80 characters: one piece.
+    text += Cp949(u"135-904,서울,강남구,역삼동," + std::u16string(40, u'가') + u"\n");
+    // Cut at 80 characters, where the 80th byte falls inside a character or not.
+    for (int x = 0; x < 4; ++x) {
+        for (int n = 60; n < 64; ++n) {
+            text += Cp949(u"135-905,a,b,역삼동," + std::u16string(x, u'x') +
+                          std::u16string(n, u'가') + u"135-906,a,b,가동,e\n");
+        }
+    }
+    text += "135-907,a,b,\xBF\xAA\xBB\xEF\xFF\xB5\xBF,\x80x\n"; // 역삼 FF 동
+    text += "135-908,a,b,\xBF\xAA\xBB\xEF\xB5\xBF\xB0,x\n";     // a lead before the comma
+    text += "135-909,a,b,\xB0\xA1,x\xB0\n";                     // and before the LF
+    text += Cp949(u"135-910,a,b,가동,e가") + std::string("\0\n", 2);
+    text += Cp949(u"135-911,a,b,가동,e가\r\n");
+    text += Cp949(u"135-912,a,b,가동,끝"); // no final LF, a two-byte end
+    test::TempDir dir;
+    dir.Write("cp949.csv", text);
+    const std::u16string path = dir.CePath("cp949.csv");
+    for (const std::u16string query :
+         {u"가", u"같", u"동", u"역삼", u"\u3000", u"삼동", u"\uFFFD", u"가동", u"a"}) {
+        SameEveryWay(path, query);
+    }
+    const std::vector<std::u16string> ga = Codes(SameEveryWay(path, u"가"));
+    EXPECT_EQ(std::count(ga.begin(), ga.end(), u"135-901"), 0);
+    EXPECT_EQ(ga.size(), 21u);
+    EXPECT_TRUE(SameEveryWay(path, u"a").empty());
+    EXPECT_EQ(SameEveryWay(path, u"같\u3000").size(), 1u);
+}
+
+// Chunks of every size from 1 to 120 bytes, alone and on three threads, over lines shorter
+// and longer than a chunk: each size puts other line ends on a chunk's last byte.
+TEST(ScanPaths, EveryChunkSizeWithOneAndThreeThreads) {
+    std::string text;
+    for (int i = 0; i < 12; ++i) {
+        const std::string code = "135-" + std::to_string(700 + i);
+        text += code + ",서울,강남구," + (i % 3 ? "역삼" : "개포") + "동," +
+                std::string(static_cast<std::size_t>(i * 7 % 23), 'x') + "\n";
+        if (i % 5 == 0) {
+            // Longer than a chunk, and than a line buffer's 80 characters.
+            text += code + ",a,b,역삼동," + Repeat("가나", 30 + i) + "," + code + ",c,d,역삼동,e\n";
+        }
+        if (i % 7 == 0) {
+            text += "\n,,,\n" + code + ",a,b,동\n";
+        }
+    }
+    std::vector<CPostalScanner::Tuning> tunings;
+    for (std::size_t chunk = 1; chunk <= 120; ++chunk) {
+        tunings.push_back({chunk, 1});
+        tunings.push_back({chunk, 3});
+    }
+    test::TempDir dir;
+    for (Form form : {Form::Utf8, Form::Cp949}) {
+        dir.Write("edges.csv", Encode(text, form));
+        EXPECT_GT(SameEveryWay(dir.CePath("edges.csv"), u"역삼", tunings).size(), 10u);
+    }
+}
+
+// The file is read as UTF-8 until a byte that is not: rows of the lines before it, in the same
+// chunk, are not kept, and every row is read again as CP949.
+TEST(ScanPaths, ACp949ByteAfterMatchingRowsInTheSameChunk) {
+    std::string text;
+    for (int i = 0; i < 400; ++i) {
+        text += "135-" + std::to_string(100 + i) + ",서울,강남구,역삼동,x\n";
+    }
+    text += "135-999,a,b,\xBF\xAA\xBB\xEF\xB5\xBF,\n"; // 역삼동 in CP949
+    for (int i = 0; i < 50; ++i) {
+        text += "135-" + std::to_string(500 + i) + ",a,b,역삼동,\n";
+    }
+    test::TempDir dir;
+    dir.Write("late.csv", text);
+    const std::vector<CPostalScanner::Tuning> tunings = {{0, 0}, {1 << 20, 1}, {4096, 3}};
+    const std::vector<Row> rows = SameEveryWay(dir.CePath("late.csv"), u"역삼동", tunings);
+    EXPECT_EQ(rows, (std::vector<Row>{{u"135-999", u"a b 역삼동 "}}));
+}
+
+// A line longer than the line buffer whose first part holds a byte that is not UTF-8 makes
+// the whole file CP949, for the dialog's search as for the reading.
+TEST(ScanPaths, ALongLineWithAStrayByteFirstThroughTheDialog) {
+    // B0 A1 is 가 in CP949; the rest is ASCII, so no part of the line ends inside a character.
+    std::string line = "135-001,a,b,\xB0\xA1,x";
+    while (line.size() < (70u << 10)) {
+        line += "135-002,a,b,c,e";
+    }
+    const std::string text = "135-000,a,b,역삼동,\n" + line + "\n135-003,a,b,역삼동,\n";
+    test::TempDir dir;
+    dir.Write("long.csv", text);
+    const test::Outcome ga = test::RunSearch(dir.CePath("long.csv"), u"가");
+    EXPECT_EQ(ga, test::RunSearch(dir.CePath("long.csv"), u"가", test::Way::ByLine));
+    ASSERT_EQ(ga.rows.size(), 1u);
+    EXPECT_EQ(ga.rows[0].code, u"135-001");
+    // Read as CP949, the UTF-8 bytes of 역삼동 are other characters.
+    const test::Outcome dong = test::RunSearch(dir.CePath("long.csv"), u"역삼동");
+    EXPECT_EQ(dong, test::RunSearch(dir.CePath("long.csv"), u"역삼동", test::Way::ByLine));
+    EXPECT_EQ(dong.result, FALSE);
+}
+
+} // namespace

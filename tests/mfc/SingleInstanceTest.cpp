@@ -24,6 +24,7 @@
 #include "kernel/CePath.h"
 #include "mfc/AfxWinMain.h"
 #include "mfc/SingleInstance.h"
+#include "support/ChildRole.h"
 #include "user/WindowCore.h"
 
 extern char** environ;
@@ -108,14 +109,10 @@ class CSecondApp : public CWinApp {
     }
 };
 
-// Runs a role in a child process; otherwise it has nothing to do.
-TEST(SingleInstanceChild, Role) {
-    std::string role = Env("MFC_TEST_ROLE");
-    if (role.empty()) {
-        GTEST_SKIP() << "runs only as a child of SingleInstanceTest";
-    }
+// The part of a copy started by Spawn: MFC_TEST_ROLE says which.
+int RunCopy() {
     std::unique_ptr<CWinApp> app;
-    if (role == "first") {
+    if (Env("MFC_TEST_ROLE") == "first") {
         app = std::make_unique<CFirstApp>();
     } else {
         app = std::make_unique<CSecondApp>();
@@ -126,15 +123,17 @@ TEST(SingleInstanceChild, Role) {
     std::fflush(nullptr);
     ::_exit(code & 0xFF);
 }
+const test::ChildRole kCopy("single-instance-copy", RunCopy);
 
 pid_t Spawn(const std::string& exe, const std::string& role, const std::string& dir,
             const std::string& runtime, const std::string& tag) {
-    std::vector<std::string> env = {"MFC_TEST_ROLE=" + role, "MFC_TEST_DIR=" + dir,
+    std::vector<std::string> env = {std::string(test::kChildRoleVariable) + "=single-instance-copy",
+                                    "MFC_TEST_ROLE=" + role, "MFC_TEST_DIR=" + dir,
                                     "MFC_TEST_TAG=" + tag, "XDG_RUNTIME_DIR=" + runtime};
     for (char** e = environ; *e != nullptr; ++e) {
         std::string entry = *e;
         if (entry.rfind("MFC_TEST_", 0) != 0 && entry.rfind("XDG_RUNTIME_DIR=", 0) != 0 &&
-            entry.rfind("GTEST_", 0) != 0) {
+            entry.rfind("GTEST_", 0) != 0 && entry.rfind(test::kChildRoleVariable, 0) != 0) {
             env.push_back(entry);
         }
     }
@@ -143,8 +142,7 @@ pid_t Spawn(const std::string& exe, const std::string& role, const std::string& 
         envp.push_back(e.data());
     }
     envp.push_back(nullptr);
-    std::string filter = "--gtest_filter=SingleInstanceChild.Role";
-    std::vector<char*> argv = {const_cast<char*>(exe.c_str()), filter.data(), nullptr};
+    std::vector<char*> argv = {const_cast<char*>(exe.c_str()), nullptr};
     pid_t pid = -1;
     if (::posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
         return -1;
@@ -317,8 +315,10 @@ TEST_F(SingleInstanceUnitTest, TheSocketLivesInTheRuntimeDirectoryWhileListening
     std::vector<int> fds = ce::IdleSourceFds();
     EXPECT_EQ(fds.size(), 1u);
     // A live listener is not taken over.
-    ce::SingleInstance second(Name());
-    EXPECT_FALSE(second.Listen([] {}));
+    {
+        ce::SingleInstance second(Name());
+        EXPECT_FALSE(second.Listen([] {}));
+    }
 
     // A request from a thread standing in for the other copy, served on this one.
     bool found = false;
@@ -377,10 +377,95 @@ TEST_F(SingleInstanceUnitTest, ASlowCopyIsDroppedWithoutHoldingUpTheLoop) {
     auto longest = Pump([&] { return droppedAfterMs >= 0; }, 3000);
     slow.join();
     EXPECT_LT(longest.count(), 50);
-    EXPECT_GE(droppedAfterMs, ce::SingleInstance::kRequestDeadlineMs);
-    EXPECT_LT(droppedAfterMs, 2 * ce::SingleInstance::kRequestDeadlineMs + 100);
+    // Within half a second, which a start does not feel; not so soon that a copy on a busy
+    // machine has no time to send.
+    EXPECT_GE(droppedAfterMs, 100);
+    EXPECT_LT(droppedAfterMs, 500);
     EXPECT_EQ(calls, 0);
 
+    bool found = false;
+    std::thread asker([&] { found = ce::SingleInstance(Name()).AskRunningCopyToFront(); });
+    Pump([&] { return calls > 0; }, 3000);
+    asker.join();
+    EXPECT_TRUE(found);
+    EXPECT_EQ(calls, 1);
+}
+
+// A copy that went on after its looks keeps the name, as a CE handle would, and answers once
+// the first copy has gone: a later start finds it rather than running beside it.
+TEST_F(SingleInstanceUnitTest, ACopyThatWentOnIsFoundOnceTheFirstHasGone) {
+    int calls = 0;
+    {
+        auto first = std::make_unique<ce::SingleInstance>(Name());
+        ASSERT_TRUE(first->Claim(3, 1));
+        // The first has no window yet: the second's looks find nothing, and it goes on.
+        ce::SingleInstance second(Name());
+        ASSERT_TRUE(second.AlreadyRunning());
+        ASSERT_TRUE(second.Claim(3, 1));
+        ASSERT_TRUE(first->Listen([] {}));
+        EXPECT_FALSE(second.Listen([&] { ++calls; }));
+        first.reset();
+
+        ce::SingleInstance third(Name());
+        EXPECT_TRUE(third.AlreadyRunning());
+        auto start = std::chrono::steady_clock::now();
+        Pump([&] { return second.IsListening(); }, 3000);
+        auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - start);
+        ASSERT_TRUE(second.IsListening());
+        // Inside the three looks of a start that began as the first copy ended.
+        EXPECT_LT(took.count(), 1500);
+        bool found = false;
+        std::thread asker([&] { found = third.AskRunningCopyToFront(); });
+        Pump([&] { return calls > 0; }, 4000);
+        asker.join();
+        EXPECT_TRUE(found);
+        EXPECT_EQ(calls, 1);
+    }
+    // Every holder gone: the name is free at once.
+    EXPECT_FALSE(ce::SingleInstance(Name()).AlreadyRunning());
+    EXPECT_TRUE(ce::IdleSourceFds().empty());
+}
+
+// A process of another user that reaches the socket, its fences opened on purpose, is not
+// heard: only this user's copies may bring the window forward.
+TEST_F(SingleInstanceUnitTest, AnotherUsersRequestIsNotHeard) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to run a process as another user";
+    }
+    ce::SingleInstance first(Name());
+    int calls = 0;
+    ASSERT_TRUE(first.Listen([&] { ++calls; }));
+    const std::string path = first.SocketPath();
+    ASSERT_EQ(::chmod(m_dir.path.c_str(), 0711), 0);
+    ASSERT_EQ(::chmod(m_runtime.c_str(), 0711), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    pid_t other = ::fork();
+    if (other == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            ::_exit(2);
+        }
+        int fd = ConnectTo(path);
+        if (fd < 0) {
+            ::_exit(3);
+        }
+        // Closed on it before or after its request, and never answered.
+        const std::string request = "ce-single-instance:front\n";
+        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+        char answer[8];
+        ::_exit(::recv(fd, answer, sizeof(answer), 0) > 0 ? 5 : 0);
+    }
+    int status = -1;
+    Pump([&] { return calls > 0 || ::waitpid(other, &status, WNOHANG) == other; }, 3000);
+    if (status == -1) {
+        ::kill(other, SIGKILL);
+        ::waitpid(other, &status, 0);
+    }
+    ASSERT_EQ(::chmod(m_runtime.c_str(), 0700), 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: not reached, 5: answered";
+    EXPECT_EQ(calls, 0);
+    // This user's copy is still heard after it.
     bool found = false;
     std::thread asker([&] { found = ce::SingleInstance(Name()).AskRunningCopyToFront(); });
     Pump([&] { return calls > 0; }, 3000);
@@ -467,6 +552,44 @@ TEST(SingleInstanceFolders, OtherUsersFoldersDoNotTurnTheRuleOff) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0) << "XDG_RUNTIME_DIR=" << runtime;
+    }
+}
+
+// Without XDG_RUNTIME_DIR the state folder holds lock and socket: in a home so deep that the
+// socket's path is too long for a socket address, and in a state folder found open to others.
+TEST(SingleInstanceFolders, TheRuleHoldsInADeepHomeAndAnOpenStateFolder) {
+    TempDir dir;
+    struct Case {
+        std::string home;
+        mode_t premade; // the state folder's mode beforehand, 0 for none
+    };
+    const Case cases[] = {
+        {dir.path + "/" + std::string(60, 'd'), 0},
+        {dir.path + "/" + std::string(100, 'd') + "/" + std::string(100, 'e'), 0},
+        {dir.path + "/open", 0755},
+    };
+    for (const Case& c : cases) {
+        const std::string state = c.home + "/.local/state/posvia";
+        if (c.premade != 0) {
+            fs::create_directories(state);
+            ASSERT_EQ(::chmod(state.c_str(), c.premade), 0);
+        }
+        pid_t child = ::fork();
+        if (child == 0) {
+            ::unsetenv("XDG_RUNTIME_DIR");
+            ::unsetenv("XDG_STATE_HOME");
+            ::setenv("HOME", c.home.c_str(), 1);
+            int result = RuleHoldsIn(state);
+            struct stat st {};
+            if (result == 0 && (::stat(state.c_str(), &st) != 0 || (st.st_mode & 07777) != 0700)) {
+                result = 17;
+            }
+            ::_exit(result);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << c.home.size() << " characters: " << c.home;
     }
 }
 

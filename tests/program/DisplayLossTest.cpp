@@ -157,6 +157,13 @@ struct Start {
     const char* state;
 };
 
+// Whether the process has ended, leaving it to be waited for.
+bool Ended(pid_t pid) {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == pid;
+}
+
 void PrintTo(const Start& start, std::ostream* out) {
     *out << start.state;
 }
@@ -215,6 +222,11 @@ class DisplayLossTest : public ::testing::TestWithParam<Start> {
             unsetenv("WAYLAND_DISPLAY");
             setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
             setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+            // xkbcommon takes names from X's replies with strndup on unterminated bytes, which
+            // is sound but fails the strict string checks of a checking build.
+            std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+            asan += ":strict_string_checks=0";
+            setenv("ASAN_OPTIONS", asan.c_str(), 1);
             // Qt leaves its font and bus objects to the exit it calls; the program's own
             // leaks are still reported in a checking build.
             setenv("LSAN_OPTIONS",
@@ -229,18 +241,18 @@ class DisplayLossTest : public ::testing::TestWithParam<Start> {
         std::string said;
         bool ready = false;
         if (std::string(GetParam().program) == DISPLAY_LOSS_PROGRAM) {
-            ready = AwaitText(out[0], "ready\n", 60s, &said);
+            ready = AwaitText(out[0], "ready\n", 30s, &said);
         } else {
             // The shipped program listens for other copies once its dialog is up.
-            for (auto end = std::chrono::steady_clock::now() + 60s;
-                 !ready && std::chrono::steady_clock::now() < end;
+            for (auto end = std::chrono::steady_clock::now() + 30s;
+                 !ready && std::chrono::steady_clock::now() < end && !Ended(pid);
                  std::this_thread::sleep_for(20ms)) {
                 ready = SocketIn(dir / "run");
             }
         }
         EXPECT_TRUE(ready) << "the program did not reach the state; it said: " << said;
         server.Kill();
-        ending.status = WaitOrKill(pid, 60s, &ending.timedOut);
+        ending.status = WaitOrKill(pid, 20s, &ending.timedOut);
         close(out[0]);
         ending.err = ReadFile(err);
         return ending;

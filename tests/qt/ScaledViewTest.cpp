@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGuiApplication>
@@ -12,6 +14,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
 
 #include "QtTestSupport.h"
 #include "gdi/WinGdi.h"
@@ -19,6 +24,11 @@
 namespace {
 
 using namespace qttest;
+
+// QTest::toString hands over a string the caller must free.
+template <typename T> std::string Shown(const T& value) {
+    return std::unique_ptr<char[]>(QTest::toString(value)).get();
+}
 using ce::QtScaledView;
 using ce::QtScreen;
 
@@ -163,7 +173,7 @@ TEST_F(ScaledViewTest, ControlPlusMinusAndZeroStepTheScaleWhichIsKeptForTheNextS
     for (const Step& step : steps) {
         QTest::keyClick(window, step.key, Qt::ControlModifier);
         Pump();
-        EXPECT_DOUBLE_EQ(window->Scale(), step.scale) << QTest::toString(step.key);
+        EXPECT_DOUBLE_EQ(window->Scale(), step.scale) << Shown(step.key);
         EXPECT_EQ(window->size(), QSize(240, 320) * step.scale);
     }
     // Never larger than the desktop holds.
@@ -177,8 +187,7 @@ TEST_F(ScaledViewTest, ControlPlusMinusAndZeroStepTheScaleWhichIsKeptForTheNextS
                          (desktop.height() - frame.top() - frame.bottom()) / 320.0),
                 0.01);
     EXPECT_LE(window->Scale(), largest);
-    EXPECT_TRUE(desktop.contains(window->frameGeometry()))
-        << QTest::toString(window->frameGeometry());
+    EXPECT_TRUE(desktop.contains(window->frameGeometry())) << Shown(window->frameGeometry());
     window->SetScale(1);
     QTest::keyClick(window, Qt::Key_Plus, Qt::ControlModifier);
     Pump();
@@ -189,6 +198,32 @@ TEST_F(ScaledViewTest, ControlPlusMinusAndZeroStepTheScaleWhichIsKeptForTheNextS
     // The next start opens at the kept scale.
     QtScaledView next(new QtScreen());
     EXPECT_EQ(next.size(), QSize(360, 480));
+}
+
+// The kept scale is the user's own business: a new file is 0600, one that is there keeps its
+// mode.
+TEST_F(ScaledViewTest, ANewSettingsFileIsPrivate) {
+    CreateTop(WS_POPUP | WS_VISIBLE, 0, 0, 240, 320);
+    QtScaledView* window = ScreenWindow();
+    for (QFile::Permissions before :
+         {QFile::Permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup}) {
+        QFile::remove(ConfigFile());
+        if (before) {
+            QDir().mkpath(QFileInfo(ConfigFile()).absolutePath());
+            QFile file(ConfigFile());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.close();
+            ASSERT_TRUE(file.setPermissions(before));
+        }
+        window->SetScale(1);
+        Pump();
+        window->resize(360, 480);
+        Pump();
+        ASSERT_DOUBLE_EQ(QtScaledView::SavedScale(), 1.5);
+        struct stat st {};
+        ASSERT_EQ(stat(ConfigFile().toLocal8Bit().constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, before ? 0640u : 0600u);
+    }
 }
 
 TEST_F(ScaledViewTest, TheFirstStartIsTheLargestQuarterStepThatFitsMostOfTheDesktop) {
@@ -204,7 +239,7 @@ TEST_F(ScaledViewTest, TheFirstStartIsTheLargestQuarterStepThatFitsMostOfTheDesk
         {{640, 400}, 1.0, 1.0},     {{300, 2000}, 1.25, 1.0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QTest::toString(c.available));
+        SCOPED_TRACE(Shown(c.available));
         EXPECT_DOUBLE_EQ(QtScaledView::FirstScale(c.available, {0, 0}), c.bare);
         EXPECT_DOUBLE_EQ(QtScaledView::FirstScale(c.available, {4, 30}), c.framed);
     }

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "qt/QtDriver.h"
+#include "support/ChildRole.h"
+#include "support/TestWatchdog.h"
 
 int main(int argc, char** argv) {
+    test::RunChildRoleIfAsked();
     testing::InitGoogleTest(&argc, argv);
+    test::TestWatchdog::Install();
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     // A configuration folder of its own: no scale kept by the user's runs, none left behind.

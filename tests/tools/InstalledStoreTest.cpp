@@ -68,6 +68,10 @@ TEST_F(InstalledStore, CurrentCodesGoToTheUsersStoreAndStayThere) {
     ASSERT_EQ(after.status, 0) << after.err;
     EXPECT_EQ(after.out.rfind("06", 0), 0u) << after.out;
     EXPECT_EQ(after.out.find("135-"), std::string::npos) << after.out;
+    // Its messages name the file it read.
+    test::ToolResult none = Run("a", "posvia-find", {"없는동"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err.rfind("posvia-find: " + stored + ": ", 0), 0u) << none.err;
 
     test::ToolResult other = Run("b", "posvia-find", {"역삼1"});
     ASSERT_EQ(other.status, 0) << other.err;

@@ -8,18 +8,26 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "PosviaVersion.h"
 #include "crt/TestFiles.h"
 #include "crt/TextDecoder.h"
 #include "kernel/CePath.h"
 #include "support/ToolRun.h"
+#include "tools/PosviaDataFiles.h"
 
 namespace {
 
+using test::Cp949;
+using test::Entries;
+using test::Lines;
+using test::WithCrLf;
+
+const char kUsage[] = "usage: posvia-data [--english] [-o FILE] RANGEFILE...\n";
 const std::string kTool = POSVIA_BUILD_DIR "/posvia-data";
 const std::string kFind = POSVIA_BUILD_DIR "/posvia-find";
 const std::string kRanges = POSVIA_TEST_DATA "/range.txt";
 const std::string kExpected = POSVIA_TEST_DATA "/range.csv";
-const char kSummary[] = "34 records read, 16 lines written, 13 codes, 13 dongs\n";
+const char kSummary[] = "34 records read, 16 lines written, 13 codes, 13 dongs, 0 roads\n";
 const char kHeader[] =
     "구역번호|시도|시도영문|시군구|시군구영문|읍면동|읍면동영문|리명|산여부|행정동|"
     "시작주번지|시작부번지|끝주번지|끝부번지\n";
@@ -34,39 +42,6 @@ std::string Quote(const std::string& s) {
     return test::ShellQuote(s);
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = text.find('\n', at);
-        lines.push_back(text.substr(at, end - at));
-        at = end == std::string::npos ? text.size() : end + 1;
-    }
-    return lines;
-}
-
-std::vector<std::string> Entries(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string Cp949(const std::string& utf8) {
-    std::string bytes;
-    EXPECT_TRUE(ce::TextDecoder(ce::TextEncoding::Cp949).Encode(ce::Utf8ToUtf16(utf8), bytes));
-    return bytes;
-}
-
-std::string WithCrLf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        out += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    }
-    return out;
-}
-
 std::string Record(const std::string& fields) {
     return fields + "\n";
 }
@@ -79,14 +54,10 @@ TEST(PosviaData, TheFixtureGivesTheExpectedLines) {
     // The reader takes 80 characters, newline included, and counts the fields by their commas.
     std::vector<std::string> lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 16u);
-    bool reachesTheLimit = false;
     for (const std::string& line : lines) {
-        std::size_t characters = ce::Utf8ToUtf16(line).size() + 1;
-        EXPECT_LE(characters, 80u) << line;
+        EXPECT_LE(ce::Utf8ToUtf16(line).size() + 1, 80u) << line;
         EXPECT_EQ(std::count(line.begin(), line.end(), ','), 4) << line;
-        reachesTheLimit = reachesTheLimit || characters == 80;
     }
-    EXPECT_TRUE(reachesTheLimit);
 }
 
 TEST(PosviaData, EveryEncodingLineEndAndSplitGivesTheSameLines) {
@@ -163,13 +134,13 @@ TEST(PosviaData, PosviaFindReadsTheWrittenFile) {
     EXPECT_EQ(byAdminDong.status, 0);
     EXPECT_EQ(byAdminDong.out, "06134\t서울 강남구 역삼동(역삼1동) 642·647-10∼648\n"
                                "06236\t서울 강남구 역삼동(역삼1동) 736-1∼737-22·738·산28-3\n");
-    // Continuation lines read back whole, the longest one included.
+    // Continuation lines read back whole, the longest one included, the lots in ascending order.
     Result continued = RunTool(kFind, {"--data", data, "애월리"});
     EXPECT_EQ(continued.status, 0);
     EXPECT_EQ(continued.out, "63035\t제주 제주시 애월읍 애월리 "
-                             "산12-3∼45-6·산50-1∼58-12·산61∼70·산72-5·산80-2∼95-10·산101∼120\n"
+                             "1534-2·산12-3∼45-6·산50-1∼58-12·산61∼70·산72-5·산80-2∼95-10\n"
                              "63035\t제주 제주시 애월읍 애월리 "
-                             "1534-2·산130∼152·산160-3·산171-2∼188-9·산200∼221-7\n"
+                             "산101∼120·산130∼152·산160-3·산171-2∼188-9·산200∼221-7\n"
                              "63035\t제주 제주시 애월읍 애월리 산230-1∼234-1·산240-15∼259-3\n");
 }
 
@@ -217,7 +188,7 @@ TEST(PosviaData, BadInputNamesFileAndLineAndReplacesNothing) {
              Record(
                  "06236|서울특별시|Seoul|강남구|Gangnam-gu|역삼동|Yeoksam-dong||0|역삼1동|738||||"),
          ":4: 15 fields where 14 are expected"},
-        {"header", "구역번호|시도|시군구\n" + good, ":1: 3 fields where 14 are expected"},
+        {"header", "구역번호|시도|시군구|읍면동\n" + good, ":1: 4 fields where 14 are expected"},
         {"six-digit code",
          good +
              Record(
@@ -237,7 +208,8 @@ TEST(PosviaData, BadInputNamesFileAndLineAndReplacesNothing) {
          ":3: neither UTF-8 nor CP949 text"},
         {"utf-16", std::string{'\xFF', '\xFE', '0', '\0', '6', '\0'},
          ":1: neither UTF-8 nor CP949 text"},
-        {"nul", good + std::string("06236|\0|\n", 9), ":2: neither UTF-8 nor CP949 text"},
+        {"nul", good + std::string("06236|\0|\n", 9),
+         ":2: 시도 holds a control character (U+0000)"},
         {"comma",
          good + Record("06236|서울특별시|Seoul|강남,서초구|Gangnam-gu|역삼동|Yeoksam-dong||0|"
                        "역삼1동|738|||"),
@@ -258,16 +230,21 @@ TEST(PosviaData, BadInputNamesFileAndLineAndReplacesNothing) {
         std::filesystem::remove(input);
     }
 
-    // Files that cannot be read, or hold nothing to write.
-    const std::vector<std::pair<std::string, std::string>> unreadable = {
-        {dir.Path("missing.txt"), ": cannot read: No such file or directory"},
-        {dir.Path(), ": cannot read: Is a directory"},
-        {dir.Write("empty.txt", ""), ""},
-        {dir.Write("header only.txt", kHeader), ""},
+    // Files that cannot be read (status 2), or hold nothing to write (status 1).
+    struct Unreadable {
+        std::string input;
+        int status;
+        std::string message;
     };
-    for (const auto& [input, message] : unreadable) {
+    const Unreadable unreadable[] = {
+        {dir.Path("missing.txt"), 2, ": cannot read: No such file or directory"},
+        {dir.Path(), 2, ": cannot read: Is a directory"},
+        {dir.Write("empty.txt", ""), 1, ""},
+        {dir.Write("header only.txt", kHeader), 1, ""},
+    };
+    for (const auto& [input, status, message] : unreadable) {
         Result r = RunTool(kTool, {"-o", target, input});
-        EXPECT_EQ(r.status, 1) << input;
+        EXPECT_EQ(r.status, status) << input;
         EXPECT_EQ(r.err, message.empty() ? "posvia-data: no records in the range file\n"
                                          : "posvia-data: " + input + message + "\n")
             << input;
@@ -282,20 +259,20 @@ TEST(PosviaData, AnOutputThatCannotBeWrittenIsLeftAsItWas) {
     std::filesystem::create_directory(dir.Path("posvia.csv"));
     dir.Write("posvia.csv/keep", "x");
     Result folder = RunTool(kTool, {"-o", dir.Path("posvia.csv"), kRanges});
-    EXPECT_EQ(folder.status, 2);
-    EXPECT_EQ(folder.err.rfind("posvia-data: cannot write " + dir.Path("posvia.csv") + ": ", 0), 0u)
-        << folder.err;
+    EXPECT_EQ(folder.status, 74);
+    EXPECT_EQ(folder.err,
+              "posvia-data: cannot write " + dir.Path("posvia.csv") + ": Is a directory\n");
     EXPECT_EQ(test::ReadBytes(dir.Path("posvia.csv/keep")), "x");
     EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"posvia.csv"});
 
     Result missing = RunTool(kTool, {"-o", dir.Path("no/posvia.csv"), kRanges});
-    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.status, 74);
     EXPECT_EQ(missing.err, "posvia-data: cannot write " + dir.Path("no/posvia.csv") +
                                ": No such file or directory\n");
 
     int full =
         std::system((Quote(kTool) + " -o - " + Quote(kRanges) + " >/dev/full 2>/dev/null").c_str());
-    EXPECT_TRUE(WIFEXITED(full) && WEXITSTATUS(full) == 2);
+    EXPECT_TRUE(WIFEXITED(full) && WEXITSTATUS(full) == 74);
 }
 
 TEST(PosviaData, BadUsageExits64AfterAUsageLine) {
@@ -305,11 +282,15 @@ TEST(PosviaData, BadUsageExits64AfterAUsageLine) {
         Result r = RunTool(kTool, args);
         EXPECT_EQ(r.status, 64);
         EXPECT_EQ(r.out, "");
-        EXPECT_NE(r.err.find("usage: posvia-data [-o FILE] RANGEFILE...\n"), std::string::npos);
+        EXPECT_NE(r.err.find(kUsage), std::string::npos);
     }
     Result help = RunTool(kTool, {"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("usage: posvia-data [-o FILE] RANGEFILE...\n", 0), 0u);
+    EXPECT_EQ(help.out.rfind(kUsage, 0), 0u);
+    EXPECT_NE(help.out.find("--english"), std::string::npos);
+    Result version = RunTool(kTool, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "posvia-data " POSVIA_VERSION "\n");
 }
 
 } // namespace

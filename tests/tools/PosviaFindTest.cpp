@@ -101,6 +101,14 @@ TEST(PosviaFind, EveryWidthOfUtf8AndOutputLargerThanOneWrite) {
         at = end + 1;
     }
     EXPECT_EQ(lines, 29627u);
+
+    // Three times over, the file is large enough to be shared out among threads.
+    test::TempDir dir3;
+    const std::string national = test::ReadBytes(POSVIA_SOURCE_DIR "/data/posvia.csv");
+    dir3.Write("posvia3.csv", national + national + national);
+    Result thrice = RunTool({"--data", dir3.Path("posvia3.csv"), "동"});
+    EXPECT_EQ(thrice.status, 0);
+    EXPECT_TRUE(thrice.out == all.out + all.out + all.out);
 }
 
 TEST(PosviaFind, MessagesGoToStandardErrorWithExitCodes) {

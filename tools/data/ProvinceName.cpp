@@ -5,30 +5,30 @@ namespace posviadata {
 namespace {
 
 struct Province {
-    std::u16string_view full;
-    std::u16string_view shortName;
+    std::string_view full;
+    std::string_view shortName;
 };
 
 // Both the old names and the special self-governing ones that replaced them.
 constexpr Province kProvinces[] = {
-    {u"서울특별시", u"서울"},     {u"부산광역시", u"부산"},     {u"대구광역시", u"대구"},
-    {u"인천광역시", u"인천"},     {u"광주광역시", u"광주"},     {u"대전광역시", u"대전"},
-    {u"울산광역시", u"울산"},     {u"세종특별자치시", u"세종"}, {u"경기도", u"경기"},
-    {u"강원도", u"강원"},         {u"강원특별자치도", u"강원"}, {u"충청북도", u"충북"},
-    {u"충청남도", u"충남"},       {u"전라북도", u"전북"},       {u"전북특별자치도", u"전북"},
-    {u"전라남도", u"전남"},       {u"경상북도", u"경북"},       {u"경상남도", u"경남"},
-    {u"제주특별자치도", u"제주"},
+    {"서울특별시", "서울"},     {"부산광역시", "부산"},     {"대구광역시", "대구"},
+    {"인천광역시", "인천"},     {"광주광역시", "광주"},     {"대전광역시", "대전"},
+    {"울산광역시", "울산"},     {"세종특별자치시", "세종"}, {"경기도", "경기"},
+    {"강원도", "강원"},         {"강원특별자치도", "강원"}, {"충청북도", "충북"},
+    {"충청남도", "충남"},       {"전라북도", "전북"},       {"전북특별자치도", "전북"},
+    {"전라남도", "전남"},       {"경상북도", "경북"},       {"경상남도", "경남"},
+    {"제주특별자치도", "제주"},
 };
 
 } // namespace
 
-std::u16string ShortProvinceName(std::u16string_view name) {
+std::string_view ShortProvinceName(std::string_view name) {
     for (const Province& p : kProvinces) {
         if (p.full == name) {
-            return std::u16string(p.shortName);
+            return p.shortName;
         }
     }
-    return std::u16string(name);
+    return name;
 }
 
 } // namespace posviadata
