@@ -276,8 +276,7 @@ TEST_F(ScaledViewTest, QtsOwnPopupsStayInsideTheDeviceScreen) {
     QGraphicsProxyWidget* proxy = menu.graphicsProxyWidget();
     ASSERT_NE(proxy, nullptr) << "the menu shows in the scene, scaled with the screen";
     const QRectF screen = proxy->scene()->sceneRect();
-    EXPECT_TRUE(screen.contains(proxy->sceneBoundingRect()))
-        << QTest::toString(proxy->sceneBoundingRect());
+    EXPECT_TRUE(screen.contains(proxy->sceneBoundingRect())) << Shown(proxy->sceneBoundingRect());
     menu.close();
 }
 
