@@ -7,23 +7,18 @@
 #include <QWidget>
 
 #include "kernel/WinDef.h"
+#include "qt/QtLeafAccessible.h"
 
 namespace ce {
 
-class QtBarButtonAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class QtBarButtonAccessible : public QtLeafAccessible, public QAccessibleActionInterface {
   public:
     QtBarButtonAccessible(QWidget* bar, HWND hwnd) : m_bar(bar), m_hwnd(hwnd) {}
 
     bool isValid() const override;
-    QObject* object() const override { return nullptr; }
     QWindow* window() const override;
     QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::Button; }
     QAccessible::State state() const override;
