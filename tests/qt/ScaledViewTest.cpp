@@ -230,7 +230,7 @@ TEST_F(ScaledViewTest, TheFirstStartIsTheLargestQuarterStepThatFitsMostOfTheDesk
         {{640, 400}, 1.0, 1.0},     {{300, 2000}, 1.25, 1.0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QTest::toString(c.available));
+        SCOPED_TRACE(testing::Message() << c.available.width() << " x " << c.available.height());
         EXPECT_DOUBLE_EQ(QtScaledView::FirstScale(c.available, {0, 0}), c.bare);
         EXPECT_DOUBLE_EQ(QtScaledView::FirstScale(c.available, {4, 30}), c.framed);
     }
