@@ -5,7 +5,6 @@
 // UTF-8 when valid, else CP949, a line valid in both with the rest of the file.
 #include <algorithm>
 #include <cstring>
-#include <iconv.h>
 #include <vector>
 
 #include "crt/TextDecoder.h"
@@ -95,25 +94,6 @@ std::vector<std::u16string> Expected(const std::vector<std::u16string>& saved) {
     return Pieces(text);
 }
 
-// CP949 through iconv, on its own; false when some byte does not decode.
-bool Cp949(std::string_view in, std::u16string& out) {
-    iconv_t cd = iconv_open("UTF-16LE", "CP949");
-    std::string bytes(in);
-    std::u16string buffer(in.size() + 1, u'\0');
-    char* src = bytes.data();
-    std::size_t srcLeft = bytes.size();
-    char* dst = reinterpret_cast<char*>(buffer.data());
-    std::size_t dstLeft = buffer.size() * 2;
-    std::size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-    iconv_close(cd);
-    if (r == static_cast<std::size_t>(-1) || srcLeft) {
-        return false;
-    }
-    buffer.resize(buffer.size() - dstLeft / 2);
-    out = buffer;
-    return true;
-}
-
 // The text of a file that is not UTF-8 throughout, line by line from the encodings' own
 // definitions. A line that decodes in neither is read as the CP949 decoder recovers it.
 std::u16string ReferencePerLine(std::string_view bytes) {
@@ -131,7 +111,7 @@ std::u16string ReferencePerLine(std::string_view bytes) {
         std::size_t end = lf == std::string_view::npos ? bytes.size() : lf + 1;
         Line line{bytes.substr(at, end - at), false, false, {}, {}};
         line.asUtf8 = fuzz::ReferenceUtf8(line.bytes, &line.utf8);
-        line.cp949 = Cp949(line.bytes, line.asCp949);
+        line.cp949 = fuzz::Cp949(line.bytes, line.asCp949);
         if (!line.cp949) {
             ce::TextDecoder(ce::TextEncoding::Cp949).Decode(line.bytes, line.asCp949, true);
         }

@@ -1,10 +1,11 @@
-// What the fuzz targets share: a scratch file per process and a UTF-8 decoder written from
-// the standard's table, independent of the one under test.
+// What the fuzz targets share: a scratch file per process, a UTF-8 decoder written from the
+// standard's table and a CP949 decoder through iconv, independent of the ones under test.
 #pragma once
 
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
+#include <iconv.h>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -81,6 +82,26 @@ inline std::u16string ReferenceUtf8(std::string_view in, bool* valid = nullptr) 
         *valid = ok;
     }
     return out;
+}
+
+// CP949 through iconv, on its own; false when some byte does not decode (a reader's recovery
+// from those is its own choice).
+inline bool Cp949(std::string_view in, std::u16string& out) {
+    iconv_t cd = iconv_open("UTF-16LE", "CP949");
+    std::string bytes(in);
+    std::u16string buffer(in.size() + 1, u'\0');
+    char* src = bytes.data();
+    std::size_t srcLeft = bytes.size();
+    char* dst = reinterpret_cast<char*>(buffer.data());
+    std::size_t dstLeft = buffer.size() * 2;
+    std::size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    iconv_close(cd);
+    if (r == static_cast<std::size_t>(-1) || srcLeft) {
+        return false;
+    }
+    buffer.resize(buffer.size() - dstLeft / 2);
+    out = buffer;
+    return true;
 }
 
 } // namespace fuzz

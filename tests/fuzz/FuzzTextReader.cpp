@@ -2,7 +2,6 @@
 // whole file is, else CP949; CR LF reads as LF. The decoder's fast paths (blocks, validation
 // in pieces) must agree with its byte-at-a-time path.
 #include <cstring>
-#include <iconv.h>
 
 #include "crt/WCrt.h"
 #include "fuzz/FuzzSupport.h"
@@ -21,26 +20,6 @@ std::u16string Utf16(std::string_view in, bool little) {
         out.push_back(0xFFFD);
     }
     return out;
-}
-
-// CP949 through iconv; false when some byte does not decode (the reader's recovery from
-// those is its own choice).
-bool Cp949(std::string_view in, std::u16string& out) {
-    iconv_t cd = iconv_open("UTF-16LE", "CP949");
-    std::string bytes(in);
-    std::u16string buffer(in.size() + 1, u'\0');
-    char* src = bytes.data();
-    std::size_t srcLeft = bytes.size();
-    char* dst = reinterpret_cast<char*>(buffer.data());
-    std::size_t dstLeft = buffer.size() * 2;
-    std::size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-    iconv_close(cd);
-    if (r == static_cast<std::size_t>(-1) || srcLeft) {
-        return false;
-    }
-    buffer.resize(buffer.size() - dstLeft / 2);
-    out = buffer;
-    return true;
 }
 
 std::u16string CrLfAsLf(const std::u16string& in) {
@@ -86,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (valid) {
         expected = reference;
     } else {
-        known = Cp949(bytes, expected);
+        known = fuzz::Cp949(bytes, expected);
     }
 
     FILE* f = _wfopen(file.Write(bytes), u"r");
