@@ -28,10 +28,21 @@ constexpr std::size_t kMostCp949Bytes = kLineChars * 2;
 constexpr int kDenseLines = 4;
 constexpr int kLinesInTurn = 64;
 
-// Whether a field, a few bytes of UTF-8 long, holds the query. Its first and last bytes are
-// tried at each place before the rest; the field lies in a line buffer, which may be read a
-// little past its end.
-bool HoldsUtf8(const char* field, std::size_t n, std::string_view query) {
+// Whether n bytes, a few at most, are alike: shorter than a call to memcmp.
+bool SameBytes(const char* a, const char* b, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether a field, a few bytes long, holds the query's bytes at a place `accept` takes (called
+// with each place in turn). Its first and last bytes are tried at each place before the rest;
+// the field lies in a line buffer, which may be read a little past its end.
+template <typename Accept>
+bool HoldsBytes(const char* field, std::size_t n, std::string_view query, Accept&& accept) {
     const std::size_t m = query.size();
     if (m > n) {
         return false;
@@ -51,7 +62,7 @@ bool HoldsUtf8(const char* field, std::size_t n, std::string_view query) {
         }
         for (; mask; mask &= mask - 1) {
             const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
-            if (m <= 2 || std::memcmp(field + at + 1, query.data() + 1, m - 2) == 0) {
+            if ((m <= 2 || SameBytes(field + at + 1, query.data() + 1, m - 2)) && accept(at)) {
                 return true;
             }
         }
@@ -59,7 +70,7 @@ bool HoldsUtf8(const char* field, std::size_t n, std::string_view query) {
 #else
     for (; i < places; ++i) {
         if (field[i] == query[0] && field[i + m - 1] == query[m - 1] &&
-            std::memcmp(field + i, query.data(), m) == 0) {
+            (m <= 2 || SameBytes(field + i + 1, query.data() + 1, m - 2)) && accept(i)) {
             return true;
         }
     }
@@ -67,17 +78,20 @@ bool HoldsUtf8(const char* field, std::size_t n, std::string_view query) {
     return false;
 }
 
+bool HoldsUtf8(const char* field, std::size_t n, std::string_view query) {
+    return HoldsBytes(field, n, query, [](std::size_t) { return true; });
+}
+
 // The same in CP949, where a hit counts only where a character starts.
 bool HoldsCp949(const char* field, std::size_t n, std::string_view query) {
     const auto* p = reinterpret_cast<const unsigned char*>(field);
-    const std::size_t m = query.size();
-    const char first = query[0];
-    for (std::size_t i = 0; i + m <= n; i += ce::Cp949Table::Length(p + i, n - i)) {
-        if (field[i] == first && std::memcmp(field + i, query.data(), m) == 0) {
-            return true;
+    std::size_t character = 0;
+    return HoldsBytes(field, n, query, [&](std::size_t at) {
+        while (character < at) {
+            character += ce::Cp949Table::Length(p + character, n - character);
         }
-    }
-    return false;
+        return character == at;
+    });
 }
 
 std::size_t Cp949Characters(const char* line, std::size_t n) {
