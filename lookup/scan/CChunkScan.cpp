@@ -87,6 +87,10 @@ bool HoldsCp949(const char* field, std::size_t n, std::string_view query) {
     const auto* p = reinterpret_cast<const unsigned char*>(field);
     std::size_t character = 0;
     return HoldsBytes(field, n, query, [&](std::size_t at) {
+        // No second byte is below 0x41, so such a byte ends a character.
+        if (at == 0 || p[at - 1] < 0x41) {
+            return true;
+        }
         while (character < at) {
             character += ce::Cp949Table::Length(p + character, n - character);
         }

@@ -48,15 +48,14 @@ char* Cp949Table::ToUtf8(std::string_view bytes, char* to) {
     constexpr std::uint32_t kReplacementUtf8 = 3u << 24 | 0xBDBFEF;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
+    // Without a branch on the kind of byte, which in Korean text changes every few characters.
     for (std::size_t i = 0; i < n;) {
-        if (p[i] < 0x80) {
-            *to++ = static_cast<char>(p[i++]);
-            continue;
-        }
-        const std::uint32_t entry =
-            p[i] >= 0x81 && p[i] <= 0xFE && i + 1 < n ? kUtf8[(p[i] - 0x81) * 256 + p[i + 1]] : 0;
-        const std::uint32_t put = entry ? entry : kReplacementUtf8;
-        i += entry ? 2 : 1;
+        const unsigned lead = p[i];
+        const unsigned trail = i + 1 < n ? p[i + 1] : 0;
+        const unsigned row = lead - 0x81;
+        const std::uint32_t pair = kUtf8[row < 126 ? row * 256 + trail : 0] & (row < 126 ? ~0u : 0);
+        const std::uint32_t put = lead < 0x80 ? (1u << 24 | lead) : pair ? pair : kReplacementUtf8;
+        i += pair ? 2 : 1;
         std::memcpy(to, &put, 4);
         to += put >> 24;
     }
