@@ -60,20 +60,6 @@ std::size_t ByteScan::Stops(const char* p, std::size_t n, char stop, unsigned sh
     return found;
 }
 
-bool ByteScan::IsAscii(const char* p, std::size_t n) {
-    std::uint64_t bits = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p + i, 8);
-        bits |= word;
-    }
-    for (; i < n; ++i) {
-        bits |= static_cast<unsigned char>(p[i]);
-    }
-    return (bits & 0x8080808080808080ull) == 0;
-}
-
 std::size_t ByteScan::Utf16Length(const char* p, std::size_t n) {
     // Every byte but a continuation byte starts a unit; a four-byte lead starts two.
     std::size_t units = 0;
