@@ -1,11 +1,10 @@
 # Set-up, build, run and test on Debian 12. Everything the build needs is installed here.
 BUILD ?= build
 # What building and running Posvia needs; libxkbcommon-dev lets Qt's CMake files find XKB,
-# libxcb1-dev checks the X display before Qt opens it, qt6-wayland serves a Wayland session
-# and qt6-translations-l10n gives Qt's own widgets the user's language. scdoc builds the
-# manual pages, rsvg-convert (librsvg2-bin) the icons.
+# qt6-wayland serves a Wayland session and qt6-translations-l10n gives Qt's own widgets the
+# user's language. scdoc builds the manual pages, rsvg-convert (librsvg2-bin) the icons.
 RUN_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxkbcommon-dev libhangul-dev libarchive-dev \
-	libxcb1-dev qt6-wayland qt6-translations-l10n fonts-noto-cjk fonts-liberation2 fontconfig \
+	qt6-wayland qt6-translations-l10n fonts-noto-cjk fonts-liberation2 fontconfig \
 	scdoc librsvg2-bin
 # The desktop files, manual pages and completion are checked with their own tools; openbox and
 # xdotool try the program under Xvfb with a window manager, as its user meets it.

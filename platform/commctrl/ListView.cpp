@@ -329,6 +329,12 @@ std::u16string_view ListViewGetText(HWND list, int item, int subItem) {
     return view->Items().Text(item, subItem);
 }
 
+bool ListViewGetLabelTip(HWND list, POINT point, std::u16string* text, RECT* cell) {
+    ListView* view = ListView::From(list);
+    return view != nullptr && text != nullptr && cell != nullptr &&
+           view->LabelTip(point, text, cell);
+}
+
 void ListViewUserScrollTo(HWND list, int top) {
     if (ListView* view = ListView::From(list); view != nullptr) {
         view->SetTopIndex(top);

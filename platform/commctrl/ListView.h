@@ -20,6 +20,8 @@ class ListView final : public WindowExtra {
     const ListItemStore& Items() const { return m_items; }
     ListViewLayout Layout();
     void SetTopIndex(int top);
+    // The full text of the cell at a client point when the cell clips it; false otherwise.
+    bool LabelTip(POINT point, std::u16string* text, RECT* cell);
     // Called by the header as it goes.
     void HeaderDestroyed(HWND header);
 

@@ -1,6 +1,9 @@
 // The list view: columns and the header.
 #include "commctrl/ListView.h"
 
+#include <algorithm>
+#include <string>
+
 #include "commctrl/HeaderCtrl.h"
 #include "commctrl/ListViewInternal.h"
 
@@ -151,6 +154,35 @@ int ListView::AutoWidth(int column, bool useHeader) {
         widest = std::max(widest, static_cast<int>(driver.MeasureText(lf, caption).cx));
     }
     return widest + kAutoSizeMargin;
+}
+
+bool ListView::LabelTip(POINT point, std::u16string* text, RECT* cell) {
+    LVHITTESTINFO hit{};
+    hit.pt = point;
+    if (HitTest(&hit, true) < 0 || hit.iSubItem < 0 || hit.iSubItem >= ColumnCount() ||
+        !GetSubItemRect(hit.iItem, hit.iSubItem, LVIR_LABEL, cell)) {
+        return false;
+    }
+    std::u16string_view shown = m_items.Text(hit.iItem, hit.iSubItem);
+    // The data's blanks at the ends are no part of what a reader wants to see.
+    const std::size_t first = shown.find_first_not_of(u' ');
+    if (first == std::u16string_view::npos) {
+        return false;
+    }
+    shown = shown.substr(first, shown.find_last_not_of(u' ') + 1 - first);
+    // Owner-drawn cells keep about a blank at either end, and the list's edges clip a cell
+    // scrolled partly out of sight.
+    const RECT area = RowsArea();
+    const int visible =
+        static_cast<int>(std::min(cell->right, area.right) - std::max(cell->left, area.left));
+    const LOGFONTW font = FontDescription();
+    const int width = static_cast<int>(Driver().MeasureText(font, shown).cx +
+                                       Driver().MeasureText(font, u"  ").cx);
+    if (width <= visible) {
+        return false;
+    }
+    *text = std::u16string(shown);
+    return true;
 }
 
 BOOL ListView::OnSetColumnWidth(int index, int cx) {

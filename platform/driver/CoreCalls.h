@@ -1,8 +1,9 @@
 // What a driver calls back into the core, the mirror of IWindowPeer. Every call is named
-// <Control><Verb><What>: Control is the window class it serves (ListView, Header, Combo, Sip,
-// Shell); Get and Is read the core's state and send nothing; User does in the core what the
-// user has just done in the peer, with every message that act sends. Declared here, below the
-// layers that implement them (user/, commctrl/, shell/), so a driver needs no control's header.
+// <Control><Verb><What>: Control is the window class it serves (Window, ListView, Header,
+// Combo, Sip, Shell); Get and Is read the core's state and send nothing; User does in the core
+// what the user has just done in the peer, with every message that act sends. Declared here,
+// below the layers that implement them (user/, commctrl/, shell/), so a driver needs no
+// control's header.
 #pragma once
 
 #include <string>
@@ -12,6 +13,14 @@
 #include "kernel/WinDef.h"
 
 namespace ce {
+
+// Windows (user/)
+
+// The name a screen reader gives a control that has no text of its own: the text of the
+// nearest STATIC before it among its siblings, without its "&" marks (empty for none).
+std::u16string WindowGetLabel(HWND control);
+// That STATIC, NULL for none.
+HWND WindowGetLabelWindow(HWND control);
 
 // List view (commctrl/)
 
@@ -33,6 +42,10 @@ struct ListViewLayout {
 BOOL ListViewGetLayout(HWND list, ListViewLayout* layout);
 // Text of a row's sub-item; empty for rows or sub-items that do not exist.
 std::u16string_view ListViewGetText(HWND list, int item, int subItem);
+// The label tip at a client point: the full text of the cell there, without the data's blanks
+// at its ends, and the cell's rectangle, when the cell is too narrow for the text (a desktop
+// list shows it in a tooltip, as with LVS_EX_LABELTIP). False over a cell the text fits in.
+bool ListViewGetLabelTip(HWND list, POINT point, std::u16string* text, RECT* cell);
 // The user dragged the vertical scroll bar: the first row shown becomes top (clamped). A drag
 // sends nothing to the parent.
 void ListViewUserScrollTo(HWND list, int top);
@@ -101,5 +114,11 @@ void SipUserTapOutside();
 // The user tapped the caption strip's "ok": WM_COMMAND IDOK posted to the captioned window.
 // False when the strip shows no "ok".
 bool ShellUserPressDone();
+// Whether a window is one of the shell's bars that carry a button: the caption strip ("ok")
+// and the menu bar (the input-panel button); it answers while the bar's peer is being made.
+bool ShellIsButtonBar(HWND hwnd);
+// The button a bar shows now: its name for a screen reader and its rectangle in the bar's
+// client coordinates. False while the bar shows no button.
+bool ShellGetBarButton(HWND bar, std::u16string* name, RECT* rect);
 
 } // namespace ce

@@ -43,10 +43,11 @@ class SingleInstance {
 
     // How long a copy that connected has to send its request.
     static constexpr int kRequestDeadlineMs = 200;
+
+  private:
     // How often a copy that could not listen tries again.
     static constexpr int kListenRetryMs = 1000;
 
-  private:
     bool StartListening();
     void OnRetryListen();
     void OnConnectionWaiting();

@@ -23,6 +23,10 @@ QWidget* QtComboPeer::MakeWidget() {
     m_edit = combo->lineEdit();
     connect(combo->lineEdit(), &QLineEdit::textEdited, this, &QtComboPeer::OnEdited);
     connect(combo, qOverload<int>(&QComboBox::activated), this, &QtComboPeer::OnActivated);
+    // A screen reader names the field by its label, as Windows does.
+    const QString label = ToQString(WindowGetLabel(Hwnd()));
+    combo->setAccessibleName(label);
+    m_edit->setAccessibleName(label);
     Reload();
     return combo;
 }

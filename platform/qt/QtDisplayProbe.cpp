@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 #include <cstdlib>
-#include <xcb/xcb.h>
+#include <string>
 
 #include "kernel/LocalSocket.h"
 
@@ -11,7 +11,7 @@ namespace ce {
 
 namespace {
 
-constexpr int kWaylandTimeoutMs = 2000;
+constexpr int kConnectTimeoutMs = 2000;
 
 std::string Env(const char* name) {
     const char* value = std::getenv(name);
@@ -21,10 +21,19 @@ std::string Env(const char* name) {
 } // namespace
 
 bool QtDisplayProbe::XAnswers(const std::string& display) {
-    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-    const bool answers = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return answers;
+    // [host]:number[.screen]; a display on another host (ssh -X) is left for Qt to open.
+    const std::size_t colon = display.rfind(':');
+    const std::string host = colon == std::string::npos ? display : display.substr(0, colon);
+    if (colon == std::string::npos || (!host.empty() && host != "unix")) {
+        return true;
+    }
+    const std::string number = display.substr(colon + 1, display.find('.', colon) - colon - 1);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    LocalSocket probe;
+    return probe.Connect("/tmp/.X11-unix/X" + number, kConnectTimeoutMs) ==
+           LocalSocket::Reach::Connected;
 }
 
 std::string QtDisplayProbe::WaylandSocket(const std::string& display) {
@@ -40,7 +49,7 @@ bool QtDisplayProbe::WaylandAnswers(const std::string& socket) {
         return false;
     }
     LocalSocket probe;
-    return probe.Connect(socket, kWaylandTimeoutMs) == LocalSocket::Reach::Connected;
+    return probe.Connect(socket, kConnectTimeoutMs) == LocalSocket::Reach::Connected;
 }
 
 std::string QtDisplayProbe::Problem() {

@@ -13,6 +13,7 @@ class QtDisplayProbe {
     static std::string Problem();
 
   private:
+    // A local X display answers when its server's socket takes a connection.
     static bool XAnswers(const std::string& display);
     static bool WaylandAnswers(const std::string& socket);
     // The socket a WAYLAND_DISPLAY names: itself when absolute, else in XDG_RUNTIME_DIR.

@@ -19,6 +19,8 @@
 
 #include "driver/CoreCalls.h"
 #include "gdi/WinGdi.h"
+#include "qt/QtAppParts.h"
+#include "qt/QtBarAccessible.h"
 #include "qt/QtButtonPeer.h"
 #include "qt/QtComboPeer.h"
 #include "qt/QtConvert.h"
@@ -82,10 +84,12 @@ HWND CloseTarget() {
 
 QtDriver::QtDriver() : m_fonts(std::make_unique<QtFontCache>()) {
     g_instance = this;
+    QtAppParts::Apply();
     m_screen = new QtScreen();
     m_window = new QtScaledView(m_screen);
     static bool accessible = (QAccessible::installFactory(&QtListAccessible::Factory),
-                              QAccessible::installFactory(&QtSipAccessible::Factory), true);
+                              QAccessible::installFactory(&QtSipAccessible::Factory),
+                              QAccessible::installFactory(&QtBarAccessible::Factory), true);
     (void)accessible;
     QCoreApplication::instance()->installEventFilter(this);
     qApp->installEventFilter(new QtSipCommitFilter(this));

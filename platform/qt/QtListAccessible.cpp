@@ -107,7 +107,7 @@ int QtListAccessible::indexOfChild(const QAccessibleInterface* child) const {
     auto* cell = child ? static_cast<const QAccessibleTableCellInterface*>(
                              const_cast<QAccessibleInterface*>(child)->tableCellInterface())
                        : nullptr;
-    if (!cell || child->parent() != this) {
+    if (!cell || cell->rowIndex() < 0 || child->parent() != this) {
         return -1;
     }
     return cell->rowIndex() * columnCount() + cell->columnIndex();
@@ -124,6 +124,21 @@ QAccessibleInterface* QtListAccessible::cellAt(int row, int column) const {
     }
     auto* list = qobject_cast<QtListWidget*>(object());
     QAccessibleInterface* cell = new QtListCellAccessible(list, row, column);
+    m_cells.emplace(key, QAccessible::registerAccessibleInterface(cell));
+    return cell;
+}
+
+QAccessibleInterface* QtListAccessible::HeaderCell(int column) const {
+    if (column < 0 || column >= columnCount() || !HeaderOf(Hwnd())) {
+        return nullptr;
+    }
+    auto key = std::make_pair(-1, column);
+    auto it = m_cells.find(key);
+    if (it != m_cells.end()) {
+        return QAccessible::accessibleInterface(it->second);
+    }
+    auto* list = qobject_cast<QtListWidget*>(object());
+    QAccessibleInterface* cell = new QtListCellAccessible(list, -1, column);
     m_cells.emplace(key, QAccessible::registerAccessibleInterface(cell));
     return cell;
 }

@@ -50,6 +50,8 @@ class QtListAccessible : public QAccessibleWidget, public QAccessibleTableInterf
     void modelChange(QAccessibleTableModelChangeEvent* event) override;
 
     HWND Hwnd() const;
+    // The header of a column: a column header named by its caption.
+    QAccessibleInterface* HeaderCell(int column) const;
 
   private:
     void Forget();

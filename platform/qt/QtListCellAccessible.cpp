@@ -3,6 +3,8 @@
 #include "commctrl/CommCtrl.h"
 #include "driver/CoreCalls.h"
 #include "qt/QtConvert.h"
+#include "qt/QtDriver.h"
+#include "qt/QtListAccessible.h"
 #include "qt/QtListWidget.h"
 #include "qt/QtScaledView.h"
 
@@ -17,7 +19,14 @@ HWND QtListCellAccessible::Hwnd() const {
 
 bool QtListCellAccessible::isValid() const {
     HWND hwnd = Hwnd();
-    return hwnd && IsWindow(hwnd) && m_row < int(SendMessageW(hwnd, LVM_GETITEMCOUNT, 0, 0));
+    if (!hwnd || !IsWindow(hwnd)) {
+        return false;
+    }
+    if (m_row < 0) {
+        HWND header = reinterpret_cast<HWND>(SendMessageW(hwnd, LVM_GETHEADER, 0, 0));
+        return header && m_column < int(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    }
+    return m_row < int(SendMessageW(hwnd, LVM_GETITEMCOUNT, 0, 0));
 }
 
 QWindow* QtListCellAccessible::window() const {
@@ -32,12 +41,29 @@ QString QtListCellAccessible::text(QAccessible::Text t) const {
     if (t != QAccessible::Name || !isValid()) {
         return QString();
     }
-    return ToQString(ListViewGetText(Hwnd(), m_row, m_column));
+    if (m_row < 0) {
+        auto* table = static_cast<QtListAccessible*>(parent());
+        return table ? table->columnDescription(m_column) : QString();
+    }
+    // Without the blanks the data has at the ends of codes and addresses.
+    return ToQString(ListViewGetText(Hwnd(), m_row, m_column)).trimmed();
 }
 
 QRect QtListCellAccessible::rect() const {
     if (!isValid()) {
         return QRect();
+    }
+    if (m_row < 0) {
+        HWND header = reinterpret_cast<HWND>(SendMessageW(Hwnd(), LVM_GETHEADER, 0, 0));
+        RECT r{};
+        QWidget* widget = QtDriver::WidgetOf(header);
+        if (!widget || !SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(m_column),
+                                     reinterpret_cast<LPARAM>(&r))) {
+            return QRect();
+        }
+        return QtScaledView::ToDesktop(
+            widget, QRect(static_cast<int>(r.left), static_cast<int>(r.top),
+                          static_cast<int>(r.right - r.left), static_cast<int>(r.bottom - r.top)));
     }
     RECT r{};
     r.top = m_column;
@@ -68,7 +94,16 @@ void* QtListCellAccessible::interface_cast(QAccessible::InterfaceType type) {
                : nullptr;
 }
 
+QList<QAccessibleInterface*> QtListCellAccessible::columnHeaderCells() const {
+    auto* table = static_cast<QtListAccessible*>(parent());
+    QAccessibleInterface* header = m_row >= 0 && table ? table->HeaderCell(m_column) : nullptr;
+    return header ? QList<QAccessibleInterface*>{header} : QList<QAccessibleInterface*>{};
+}
+
 bool QtListCellAccessible::isSelected() const {
+    if (m_row < 0) {
+        return false;
+    }
     return isValid() &&
            (SendMessageW(Hwnd(), LVM_GETITEMSTATE, static_cast<WPARAM>(m_row), LVIS_SELECTED) &
             LVIS_SELECTED);

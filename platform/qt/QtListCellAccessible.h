@@ -1,36 +1,34 @@
-// One cell of a list view for screen readers: a row's text in one column.
+// One cell of a list view for screen readers: a row's text in one column, or for row -1 the
+// column's header, a column header named by its caption.
 #pragma once
 
 #include <QAccessibleInterface>
 #include <QPointer>
 
 #include "kernel/WinDef.h"
+#include "qt/QtLeafAccessible.h"
 
 namespace ce {
 
 class QtListWidget;
 
-class QtListCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class QtListCellAccessible : public QtLeafAccessible, public QAccessibleTableCellInterface {
   public:
     QtListCellAccessible(QtListWidget* list, int row, int column);
 
     bool isValid() const override;
-    QObject* object() const override { return nullptr; }
     QWindow* window() const override;
     QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
-    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::Role role() const override {
+        return m_row < 0 ? QAccessible::ColumnHeader : QAccessible::Cell;
+    }
     QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType type) override;
 
     bool isSelected() const override;
-    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override;
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
     int columnIndex() const override { return m_column; }
     int rowIndex() const override { return m_row; }

@@ -1,12 +1,19 @@
 #include "qt/QtListWidget.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <algorithm>
 
 #include "driver/CoreCalls.h"
+#include "qt/QtConvert.h"
+#include "qt/QtDriver.h"
 #include "qt/QtPeer.h"
+#include "qt/QtScaledView.h"
+#include "qt/QtScreen.h"
 #include "user/WinUser.h"
 
 namespace ce {
@@ -69,6 +76,39 @@ QtListWidget::QtListWidget(HWND hwnd) : m_hwnd(hwnd) {
             &QtListWidget::OnHorizontalAction);
     connect(horizontalScrollBar(), &QScrollBar::sliderReleased, this,
             &QtListWidget::OnHorizontalReleased);
+}
+
+void QtListWidget::ShowLabelTip(const QHelpEvent& event) {
+    std::u16string text;
+    RECT cell{};
+    if (!ListViewGetLabelTip(m_hwnd, POINT{event.pos().x(), event.pos().y()}, &text, &cell)) {
+        QToolTip::hideText();
+        return;
+    }
+    // The tip reads at the screen's scale, inside the screen.
+    QFont font = QApplication::font();
+    const double scale = QtDriver::Instance() && QtDriver::Instance()->ScreenWindow()
+                             ? QtDriver::Instance()->ScreenWindow()->Scale()
+                             : 1.0;
+    if (font.pixelSize() > 0) {
+        font.setPixelSize(qRound(font.pixelSize() * scale));
+    }
+    QToolTip::setFont(font);
+    QToolTip::showText(event.globalPos(), ToQString(text), viewport());
+    QWidget* screen = QtDriver::Instance() ? QtDriver::Instance()->Screen() : nullptr;
+    if (!screen) {
+        return;
+    }
+    const QRect inside = QtScaledView::ToDesktop(screen, screen->rect());
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->inherits("QTipLabel") && top->isVisible()) {
+            QRect tip = top->geometry();
+            tip.moveRight(std::min(tip.right(), inside.right()));
+            tip.moveLeft(std::max(tip.left(), inside.left()));
+            tip.moveBottom(std::min(tip.bottom(), inside.bottom()));
+            top->move(tip.topLeft());
+        }
+    }
 }
 
 bool QtListWidget::event(QEvent* event) {
@@ -192,6 +232,9 @@ bool QtListWidget::viewportEvent(QEvent* event) {
     case QEvent::Wheel:
         // The viewport starts at the client origin.
         return peer && peer->Input().Forward(event);
+    case QEvent::ToolTip:
+        ShowLabelTip(*static_cast<QHelpEvent*>(event));
+        return true;
     default:
         return QAbstractScrollArea::viewportEvent(event);
     }

@@ -4,6 +4,8 @@
 
 #include <QAbstractScrollArea>
 
+class QHelpEvent;
+
 #include "kernel/WinDef.h"
 
 namespace ce {
@@ -24,6 +26,8 @@ class QtListWidget : public QAbstractScrollArea {
     void scrollContentsBy(int dx, int dy) override;
 
   private:
+    // The full text of a clipped cell under the pointer, as a list with label tips shows it.
+    void ShowLabelTip(const QHelpEvent& event);
     void OnScrolled(int value);
     void OnHorizontalAction(int action);
     void OnHorizontalReleased();

@@ -1,5 +1,6 @@
 #include "qt/QtScaledView.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -83,6 +84,27 @@ QtScaledView::QtScaledView(QtScreen* screen) {
     m_requested = Scaled(m_scale);
     resize(m_requested);
     FitToWindow();
+    qApp->installEventFilter(this);
+}
+
+bool QtScaledView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Show || !watched->isWidgetType()) {
+        return false;
+    }
+    auto* popup = static_cast<QWidget*>(watched);
+    QGraphicsProxyWidget* proxy = popup->graphicsProxyWidget();
+    if (!popup->isWindow() || !proxy || proxy == m_proxy || proxy->scene() != &m_scene) {
+        return false;
+    }
+    const QRectF screen = m_scene.sceneRect();
+    const QRectF shown = proxy->sceneBoundingRect();
+    QPointF to = shown.topLeft();
+    to.setX(std::max(screen.left(), std::min(to.x(), screen.right() - shown.width())));
+    to.setY(std::max(screen.top(), std::min(to.y(), screen.bottom() - shown.height())));
+    if (to != shown.topLeft()) {
+        proxy->setPos(proxy->pos() + (to - shown.topLeft()));
+    }
+    return false;
 }
 
 double QtScaledView::FirstScale(QSize available, QSize frame) {

@@ -41,6 +41,9 @@ class QtScaledView : public QGraphicsView {
     void PaintNow(QWidget* widget, const QRegion& region);
 
   protected:
+    // Qt's own pop-ups of the screen's widgets (the field's context menu, the combo box's list)
+    // show in the scene, scaled with it: they are kept inside the device screen.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -6,23 +6,18 @@
 #include <QWidget>
 
 #include "driver/CoreCalls.h"
+#include "qt/QtLeafAccessible.h"
 
 namespace ce {
 
-class QtSipKeyAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class QtSipKeyAccessible : public QtLeafAccessible, public QAccessibleActionInterface {
   public:
     QtSipKeyAccessible(QWidget* panel, int index);
 
     bool isValid() const override;
-    QObject* object() const override { return nullptr; }
     QWindow* window() const override;
     QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::Button; }
     QAccessible::State state() const override;

@@ -214,6 +214,28 @@ HWND ShellCaptionStrip() {
 HWND SipGetWindow() {
     return ShellScreen::Instance().Panel();
 }
+bool ShellIsButtonBar(HWND hwnd) {
+    return IsClass(hwnd, kCaptionStripClass) || IsClass(hwnd, kMenuBarClass);
+}
+
+bool ShellGetBarButton(HWND bar, std::u16string* name, RECT* rect) {
+    if (!name || !rect) {
+        return false;
+    }
+    if (IsClass(bar, kCaptionStripClass) && ShellShowsDone()) {
+        *name = u"ok";
+        *rect = ShellDoneRect();
+        return true;
+    }
+    const MenuBarState* state = GetExtra<MenuBarState>(bar);
+    if (IsClass(bar, kMenuBarClass) && state && !(state->flags & SHCMBF_HIDESIPBUTTON)) {
+        *name = u"입력 패널";
+        *rect = MenuBarSipButtonRect();
+        return true;
+    }
+    return false;
+}
+
 bool SipIsWindow(HWND hwnd) {
     return IsClass(hwnd, kInputPanelClass);
 }

@@ -1,5 +1,8 @@
 #include "user/Static.h"
 
+#include <string>
+
+#include "driver/CoreCalls.h"
 #include "gdi/WinGdi.h"
 #include "user/UserInternal.h"
 
@@ -74,6 +77,35 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     default:
         return DefWindowProcW(hwnd, msg, wParam, lParam);
     }
+}
+
+HWND WindowGetLabelWindow(HWND control) {
+    for (HWND before = GetWindow(control, GW_HWNDPREV); before;
+         before = GetWindow(before, GW_HWNDPREV)) {
+        if (IsClass(before, u"STATIC") && GetWindowTextLengthW(before) > 0) {
+            return before;
+        }
+    }
+    return nullptr;
+}
+
+std::u16string WindowGetLabel(HWND control) {
+    HWND label = control ? WindowGetLabelWindow(control) : nullptr;
+    if (!label) {
+        return {};
+    }
+    std::u16string text(static_cast<std::size_t>(GetWindowTextLengthW(label)), u'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(label, text.data(), static_cast<int>(text.size()) + 1)));
+    // "&&" shows one ampersand; a single one marks the access key.
+    std::u16string name;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size()) {
+            ++i;
+        }
+        name += text[i];
+    }
+    return name;
 }
 
 } // namespace ce

@@ -1,7 +1,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
@@ -11,6 +14,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
 #include <sys/stat.h>
 
 #include "QtTestSupport.h"
@@ -19,6 +24,11 @@
 namespace {
 
 using namespace qttest;
+
+// QTest::toString hands over a string the caller must free.
+template <typename T> std::string Shown(const T& value) {
+    return std::unique_ptr<char[]>(QTest::toString(value)).get();
+}
 using ce::QtScaledView;
 using ce::QtScreen;
 
@@ -163,7 +173,7 @@ TEST_F(ScaledViewTest, ControlPlusMinusAndZeroStepTheScaleWhichIsKeptForTheNextS
     for (const Step& step : steps) {
         QTest::keyClick(window, step.key, Qt::ControlModifier);
         Pump();
-        EXPECT_DOUBLE_EQ(window->Scale(), step.scale) << QTest::toString(step.key);
+        EXPECT_DOUBLE_EQ(window->Scale(), step.scale) << Shown(step.key);
         EXPECT_EQ(window->size(), QSize(240, 320) * step.scale);
     }
     // Never larger than the desktop holds.
@@ -177,8 +187,7 @@ TEST_F(ScaledViewTest, ControlPlusMinusAndZeroStepTheScaleWhichIsKeptForTheNextS
                          (desktop.height() - frame.top() - frame.bottom()) / 320.0),
                 0.01);
     EXPECT_LE(window->Scale(), largest);
-    EXPECT_TRUE(desktop.contains(window->frameGeometry()))
-        << QTest::toString(window->frameGeometry());
+    EXPECT_TRUE(desktop.contains(window->frameGeometry())) << Shown(window->frameGeometry());
     window->SetScale(1);
     QTest::keyClick(window, Qt::Key_Plus, Qt::ControlModifier);
     Pump();
@@ -230,7 +239,7 @@ TEST_F(ScaledViewTest, TheFirstStartIsTheLargestQuarterStepThatFitsMostOfTheDesk
         {{640, 400}, 1.0, 1.0},     {{300, 2000}, 1.25, 1.0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QTest::toString(c.available));
+        SCOPED_TRACE(Shown(c.available));
         EXPECT_DOUBLE_EQ(QtScaledView::FirstScale(c.available, {0, 0}), c.bare);
         EXPECT_DOUBLE_EQ(QtScaledView::FirstScale(c.available, {4, 30}), c.framed);
     }
@@ -251,6 +260,24 @@ TEST_F(ScaledViewTest, AKeptScaleThatNoLongerFitsIsBroughtDown) {
     QSettings(ConfigFile(), QSettings::NativeFormat).setValue("screen/scale", 1.25);
     QtScaledView fits(new QtScreen());
     EXPECT_EQ(fits.size(), QSize(300, 400));
+}
+
+TEST_F(ScaledViewTest, QtsOwnPopupsStayInsideTheDeviceScreen) {
+    HWND top = CreateTop(WS_POPUP | WS_VISIBLE, 0, 0, 240, 320);
+    Pump();
+    QWidget* field = WidgetOf(top);
+    ASSERT_NE(field, nullptr);
+    // A menu opened near the screen's right edge, as the field's context menu is.
+    QMenu menu(field);
+    menu.addAction(QStringLiteral("Select All\tCtrl+A"));
+    menu.addAction(QStringLiteral("Paste\tCtrl+V"));
+    menu.popup(field->mapToGlobal(QPoint(230, 310)));
+    Pump();
+    QGraphicsProxyWidget* proxy = menu.graphicsProxyWidget();
+    ASSERT_NE(proxy, nullptr) << "the menu shows in the scene, scaled with the screen";
+    const QRectF screen = proxy->scene()->sceneRect();
+    EXPECT_TRUE(screen.contains(proxy->sceneBoundingRect())) << Shown(proxy->sceneBoundingRect());
+    menu.close();
 }
 
 TEST_F(ScaledViewTest, AKeptScaleThatIsNoScaleIsIgnored) {

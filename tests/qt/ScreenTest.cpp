@@ -13,6 +13,7 @@
 
 #include "QtTestSupport.h"
 #include "gdi/WinGdi.h"
+#include "mfc/SingleInstance.h"
 
 namespace {
 
@@ -209,6 +210,20 @@ TEST_F(ScreenTest, TheLastRaisedWindowIsOnTopAndADisabledOneTakesNoInput) {
     QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(Screen(), QPoint(20, 20)));
     Pump();
     EXPECT_EQ(m_rec.Only({WM_LBUTTONDOWN, WM_LBUTTONUP}, a).size(), 2u);
+}
+
+TEST_F(ScreenTest, ASecondStartRestoresAMinimisedScreenAndBringsItForward) {
+    HWND top = CreateTop(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    Pump();
+    ScreenWindow()->showMinimized();
+    Pump();
+    ASSERT_TRUE(ScreenWindow()->isMinimized());
+    // What the running copy does when a second start asks it to come forward.
+    ce::BringWindowFamilyToFront(top);
+    Pump();
+    EXPECT_FALSE(ScreenWindow()->isMinimized());
+    EXPECT_TRUE(ScreenWindow()->isVisible());
+    EXPECT_EQ(GetActiveWindow(), top);
 }
 
 TEST_F(ScreenTest, ClosingTheScreenIsDoneForADialogWithTheOkButtonElseCancel) {

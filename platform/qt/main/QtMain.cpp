@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "PosviaVersion.h"
 #include "gdi/GdiCore.h"
 #include "mfc/AfxWinMain.h"
 #include "mfc/CWinApp.h"
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName("posvia");
+    QCoreApplication::setApplicationVersion(POSVIA_VERSION);
     // Qt's own widgets (message boxes, the combo box's list) in the device's font, with Hangul.
     QApplication::setFont(ce::QtFontCache::Make(ce::SystemLogFont()));
     ExitAfterFirstPaint exitAfterFirstPaint;

@@ -59,6 +59,8 @@ int LowestInk(const QImage& image) {
 class InputPanelQtTest : public ProgramFolderTest {
   protected:
     // Runs the main dialog, one step per turn of its loop, and closes it with Escape.
+    // Plays steps one per turn of the event loop; a step that sets m_notYet runs again on the
+    // next turn, so a step can wait for one that is still pumping events.
     void Run(std::vector<std::function<void()>> steps) {
         CSearchDlg dlg;
         AfxGetApp()->m_pMainWnd = &dlg;
@@ -75,6 +77,10 @@ class InputPanelQtTest : public ProgramFolderTest {
                 std::size_t step = next++;
                 schedule();
                 steps[step]();
+                if (m_notYet) {
+                    m_notYet = false;
+                    next = step;
+                }
             });
         };
         schedule();
@@ -126,6 +132,7 @@ class InputPanelQtTest : public ProgramFolderTest {
     QImage GrabEdit() const { return Edit()->grab().toImage(); }
 
     HWND hDlg = NULL;
+    bool m_notYet = false;
 };
 
 TEST_F(InputPanelQtTest, TappedYeoksamAndEnterListsItsRows) {
@@ -265,6 +272,7 @@ TEST_F(InputPanelQtTest, APressedKeyShowsPressedWhileTheStylusIsDown) {
 TEST_F(InputPanelQtTest, AScreenReaderFindsTheKeysAsButtonsNamedByTheirJamo) {
     QStringList names;
     std::u16string typed;
+    bool pressed = false;
     Run({[&]() {
              QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(Panel());
              ASSERT_NE(panel, nullptr);
@@ -301,8 +309,9 @@ TEST_F(InputPanelQtTest, AScreenReaderFindsTheKeysAsButtonsNamedByTheirJamo) {
              for (const char* name : {"ㄷ", "ㅗ", "ㅇ", "스페이스"}) {
                  press(QString::fromUtf8(name));
              }
+             pressed = true;
          },
-         [&]() { typed = Text(); }});
+         [&]() { m_notYet = !pressed; }, [&]() { typed = Text(); }});
     for (const char* jamo :
          {"ㅂ", "ㅈ", "ㄷ", "ㄱ", "ㅅ",     "ㅛ",    "ㅕ",       "ㅑ",         "ㅐ",  "ㅔ", "ㅁ",
           "ㄴ", "ㅇ", "ㄹ", "ㅎ", "ㅗ",     "ㅓ",    "ㅏ",       "ㅣ",         "ㅋ",  "ㅌ", "ㅊ",

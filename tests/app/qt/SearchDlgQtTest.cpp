@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,6 +29,7 @@
 
 #include "app/AppTestSupport.h"
 #include "app/CSearchDlg.h"
+#include "driver/CoreCalls.h"
 #include "kernel/CePath.h"
 #include "qt/QtDriver.h"
 #include "qt/QtHoldRing.h"
@@ -934,6 +938,117 @@ TEST_F(SearchDlgQtTest, EveryQuarterStepDrawsTheListsFrameWhole) {
     Run(steps, false);
     window->SetScale(before);
     EXPECT_EQ(broken, std::vector<std::string>());
+}
+
+TEST_F(SearchDlgQtTest, AClippedCellShowsItsFullTextInALabelTipAndOneThatFitsShowsNone) {
+    WriteFile("posvia.csv",
+              "135-080,서울,강남구,역삼1동,\n"
+              "135-081,경기,성남시 분당구 아주 긴 이름의 구역,역삼1동,산 1234번지 끝\n");
+    struct Tip {
+        bool shown = false;
+        QString text;
+        QAccessible::Role role = QAccessible::NoRole;
+    };
+    Tip fits, clipped, code;
+    auto tipAt = [&](int row, int column, Tip& tip) {
+        RECT cell{LVIR_LABEL, column, 0, 0};
+        SendMessageW(Item(IDC_RESULTS), LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&cell));
+        QWidget* viewport = ListArea()->viewport();
+        const QPoint at((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+        QHelpEvent rest(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &rest);
+        tip.shown = QToolTip::isVisible();
+        tip.text = QToolTip::text();
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->inherits("QTipLabel") && top->isVisible()) {
+                tip.role = QAccessible::queryAccessibleInterface(top)->role();
+            }
+        }
+        QToolTip::hideText();
+    };
+    Run({[&]() { Type(QStringLiteral("역삼")); }, [&]() { Key(Qt::Key_Return); },
+         // A tip fades out slowly once shown: the cells without one come first.
+         [&]() { tipAt(1, 0, code); }, [&]() { tipAt(0, 1, fits); },
+         [&]() { tipAt(1, 1, clipped); }},
+        false);
+    EXPECT_FALSE(fits.shown) << fits.text.toStdString();
+    EXPECT_TRUE(clipped.shown);
+    // The whole address, without the data's blanks at its ends.
+    EXPECT_EQ(clipped.text,
+              QStringLiteral("경기 성남시 분당구 아주 긴 이름의 구역 역삼1동 산 1234번지 끝"));
+    EXPECT_EQ(clipped.role, QAccessible::ToolTip) << "a screen reader reads the tip";
+    EXPECT_FALSE(code.shown);
+}
+
+TEST_F(SearchDlgQtTest, AScreenReaderMeetsNamedFieldsButtonsAndColumnHeaders) {
+    struct Seen {
+        QString name;
+        QAccessible::Role role = QAccessible::NoRole;
+        bool press = false;
+    };
+    auto see = [](QAccessibleInterface* iface) {
+        Seen seen;
+        if (iface) {
+            seen.name = iface->text(QAccessible::Name);
+            seen.role = iface->role();
+            QAccessibleActionInterface* actions = iface->actionInterface();
+            seen.press = actions &&
+                         actions->actionNames().contains(QAccessibleActionInterface::pressAction());
+        }
+        return seen;
+    };
+    Seen field, done, panelButton, code, address, cell;
+    bool upBefore = false, upAfter = false;
+    Run({[&]() { Type(QStringLiteral("역삼1")); }, [&]() { Key(Qt::Key_Return); },
+         [&]() {
+             // The field's edit takes the focus; Qt names the combo box itself by its text.
+             field = see(QAccessible::queryAccessibleInterface(Edit()));
+             QAccessibleInterface* strip =
+                 QAccessible::queryAccessibleInterface(WidgetOf(ce::ShellCaptionStrip()));
+             done = see(strip ? strip->child(0) : nullptr);
+             for (HWND hwnd : ce::AllWindows()) {
+                 if (IsWindowVisible(hwnd) && hwnd != ce::ShellCaptionStrip() &&
+                     ce::ShellIsButtonBar(hwnd)) {
+                     QAccessibleInterface* bar =
+                         QAccessible::queryAccessibleInterface(WidgetOf(hwnd));
+                     panelButton = see(bar ? bar->child(0) : nullptr);
+                     upBefore = ce::SipIsUp();
+                     if (bar && bar->child(0)) {
+                         bar->child(0)->actionInterface()->doAction(
+                             QAccessibleActionInterface::pressAction());
+                     }
+                     upAfter = ce::SipIsUp();
+                 }
+             }
+             QAccessibleTableInterface* table =
+                 QAccessible::queryAccessibleInterface(ListArea())->tableInterface();
+             ASSERT_NE(table, nullptr);
+             auto header = [&](int column) {
+                 QAccessibleInterface* first = table->cellAt(0, column);
+                 QList<QAccessibleInterface*> headers =
+                     first ? first->tableCellInterface()->columnHeaderCells()
+                           : QList<QAccessibleInterface*>();
+                 return headers.isEmpty() ? nullptr : headers.front();
+             };
+             code = see(header(0));
+             address = see(header(1));
+             cell = see(table->cellAt(0, 1));
+         }},
+        false);
+    EXPECT_EQ(field.name, QStringLiteral("동")) << "named by its label, as Windows does";
+    EXPECT_EQ(field.role, QAccessible::EditableText);
+    EXPECT_EQ(done.name, QStringLiteral("ok"));
+    EXPECT_EQ(done.role, QAccessible::Button);
+    EXPECT_TRUE(done.press);
+    EXPECT_EQ(panelButton.name, QStringLiteral("입력 패널"));
+    EXPECT_EQ(panelButton.role, QAccessible::Button);
+    EXPECT_TRUE(panelButton.press);
+    EXPECT_NE(upBefore, upAfter) << "pressing it raises or lowers the panel";
+    EXPECT_EQ(code.name, QStringLiteral("우편"));
+    EXPECT_EQ(code.role, QAccessible::ColumnHeader);
+    EXPECT_EQ(address.name, QStringLiteral("주소"));
+    EXPECT_EQ(address.role, QAccessible::ColumnHeader);
+    EXPECT_EQ(cell.name, QStringLiteral("서울 강남구 역삼1동")) << "without the data's end blanks";
 }
 
 } // namespace

@@ -12,7 +12,8 @@ export XDG_CONFIG_HOME
 trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
 xvfb-run -a -s "-screen 0 480x400x24" env QT_QPA_PLATFORM=xcb \
     "$build/about-screenshot" "$root/docs/about.png"
-xvfb-run -a -s "-screen 0 480x400x24" env QT_QPA_PLATFORM=xcb \
+# On a 1024 x 768 desktop, at the scale a first start picks there.
+xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb \
     "$build/about-screenshot" "$root/docs/search.png" 역삼 scrolled
 xvfb-run -a -s "-screen 0 480x400x24" env QT_QPA_PLATFORM=xcb \
     "$build/about-screenshot" "$root/docs/keys.png" ㅇㅕㄱㅅㅏㅁ keys
