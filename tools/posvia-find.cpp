@@ -147,7 +147,9 @@ class RowLines : public CRowPart {
         if (most > m_text.size()) {
             m_text.resize(std::max(most, 2 * m_text.size()));
         }
-        Field(code.utf8);
+        if (!PlainCode(code.utf8)) {
+            Field(code.utf8);
+        }
         m_text[m_size++] = '\t';
         Field(address.utf8);
         m_text[m_size++] = '\n';
@@ -162,6 +164,31 @@ class RowLines : public CRowPart {
     std::string_view Lines() const { return {m_text.data(), m_size}; }
 
   private:
+    // A code of seven printable ASCII characters, as the data has them, goes out as it is;
+    // false for any other, which Field takes.
+    bool PlainCode(std::string_view code) {
+        if (code.size() != 7) {
+            return false;
+        }
+        std::uint32_t head;
+        std::uint32_t tail;
+        std::memcpy(&head, code.data(), 4);
+        std::memcpy(&tail, code.data() + 3, 4);
+        const std::uint64_t w = std::uint64_t{tail} << 32 | head;
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+        constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+        // A byte below 0x21, or one of 0x7F and above.
+        const std::uint64_t low = (w - 0x21 * kOnes) & ~w & kHigh;
+        const std::uint64_t high = (((w & ~kHigh) + kOnes) | w) & kHigh;
+        if (low | high) {
+            return false;
+        }
+        std::memcpy(m_text.data() + m_size, &head, 4);
+        std::memcpy(m_text.data() + m_size + 3, &tail, 4);
+        m_size += 7;
+        return true;
+    }
+
     // The field without the blanks at its ends, a control counting as one, and with every
     // control inside it a blank.
     void Field(std::string_view text) {
