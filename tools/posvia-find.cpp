@@ -1,4 +1,5 @@
 // posvia-find: the postal-code search of Posvia from the shell.
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "PosviaVersion.h"
 #include "Windows.h"
@@ -52,23 +57,46 @@ bool MayHoldControl(std::uint64_t w) {
             zeroIn(w ^ (0xC2 * kOnes))) != 0;
 }
 
+#if defined(__SSE2__)
+bool MayHoldControl(__m128i x) {
+    const __m128i below = _mm_cmpeq_epi8(_mm_max_epu8(x, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F));
+    const __m128i del = _mm_cmpeq_epi8(x, _mm_set1_epi8(0x7F));
+    const __m128i c1 = _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xC2)));
+    return _mm_movemask_epi8(_mm_or_si128(below, _mm_or_si128(del, c1))) != 0;
+}
+#endif
+
+// The same for a text; the last word of each size is read again, overlapping the one before.
 bool MayHoldControl(std::string_view text) {
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, text.data() + i, 8);
-        if (MayHoldControl(w)) {
-            return true;
+    const char* p = text.data();
+    const std::size_t n = text.size();
+#if defined(__SSE2__)
+    if (n >= 16) {
+        for (std::size_t i = 0; i + 16 <= n; i += 16) {
+            if (MayHoldControl(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)))) {
+                return true;
+            }
         }
+        return MayHoldControl(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16)));
     }
-    if (i == text.size()) {
-        return false;
-    }
-    // The last word again, overlapping the one before; a short text byte by byte.
-    if (text.size() >= 8) {
+#endif
+    if (n >= 8) {
         std::uint64_t w;
-        std::memcpy(&w, text.data() + text.size() - 8, 8);
+        for (std::size_t i = 0; i + 8 <= n; i += 8) {
+            std::memcpy(&w, p + i, 8);
+            if (MayHoldControl(w)) {
+                return true;
+            }
+        }
+        std::memcpy(&w, p + n - 8, 8);
         return MayHoldControl(w);
+    }
+    if (n >= 4) {
+        std::uint32_t head;
+        std::uint32_t tail;
+        std::memcpy(&head, p, 4);
+        std::memcpy(&tail, p + n - 4, 4);
+        return MayHoldControl(std::uint64_t{tail} << 32 | head);
     }
     for (char c : text) {
         const auto b = static_cast<unsigned char>(c);
@@ -79,16 +107,21 @@ bool MayHoldControl(std::string_view text) {
     return false;
 }
 
+// Whether a character that starts with byte b may be a blank or a control: the ASCII ones, and
+// the leads of U+0080..U+00FF, U+1680, U+2000..U+205F and U+3000. Any other is neither.
+bool MayStartBlank(unsigned char b) {
+    return b <= 0x20 || b == 0x7F || b == 0xC2 || (b >= 0xE1 && b <= 0xE3);
+}
+
 // Whether the character of well-formed UTF-8 at p, of `length` bytes, is trimmed from the
 // ends of a field: a blank as the copy menu has it, or a control, which prints as one.
 bool IsBlankAt(const unsigned char* p, std::size_t& length) {
     length = ce::Utf8LeadOf(p[0]).length;
-    if (p[0] < 0x80) {
-        return p[0] <= 0x20 || p[0] == 0x7F;
-    }
-    // Beyond ASCII only a few leads start a blank or a control.
-    if (p[0] != 0xC2 && (p[0] < 0xE1 || p[0] > 0xE3)) {
+    if (!MayStartBlank(p[0])) {
         return false;
+    }
+    if (p[0] < 0x80) {
+        return true;
     }
     if (p[0] == 0xC2 && p[1] < 0xA0) {
         return true;
@@ -109,21 +142,53 @@ class RowLines : public CRowPart {
 
     bool OnRow(const Text& code, const Text& address) override {
         ++m_nRows;
-        Field(code.utf8);
-        m_text.push_back('\t');
+        // Room for both fields whole, so the line is written without a check a byte.
+        const std::size_t most = m_size + code.utf8.size() + address.utf8.size() + 2;
+        if (most > m_text.size()) {
+            m_text.resize(std::max(most, 2 * m_text.size()));
+        }
+        if (!PlainCode(code.utf8)) {
+            Field(code.utf8);
+        }
+        m_text[m_size++] = '\t';
         Field(address.utf8);
-        m_text.push_back('\n');
+        m_text[m_size++] = '\n';
         return true;
     }
 
-    std::size_t Bytes() const override { return m_text.size(); }
+    std::size_t Bytes() const override { return m_size; }
     void Clear() override {
-        m_text.clear();
+        m_size = 0;
         m_nRows = 0;
     }
-    std::string_view Lines() const { return m_text; }
+    std::string_view Lines() const { return {m_text.data(), m_size}; }
 
   private:
+    // A code of seven printable ASCII characters, as the data has them, goes out as it is;
+    // false for any other, which Field takes.
+    bool PlainCode(std::string_view code) {
+        if (code.size() != 7) {
+            return false;
+        }
+        std::uint32_t head;
+        std::uint32_t tail;
+        std::memcpy(&head, code.data(), 4);
+        std::memcpy(&tail, code.data() + 3, 4);
+        const std::uint64_t w = std::uint64_t{tail} << 32 | head;
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+        constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+        // A byte below 0x21, or one of 0x7F and above.
+        const std::uint64_t low = (w - 0x21 * kOnes) & ~w & kHigh;
+        const std::uint64_t high = (((w & ~kHigh) + kOnes) | w) & kHigh;
+        if (low | high) {
+            return false;
+        }
+        std::memcpy(m_text.data() + m_size, &head, 4);
+        std::memcpy(m_text.data() + m_size + 3, &tail, 4);
+        m_size += 7;
+        return true;
+    }
+
     // The field without the blanks at its ends, a control counting as one, and with every
     // control inside it a blank.
     void Field(std::string_view text) {
@@ -131,22 +196,29 @@ class RowLines : public CRowPart {
         std::size_t begin = 0;
         std::size_t end = text.size();
         std::size_t length = 0;
-        while (begin < end && IsBlankAt(p + begin, length)) {
+        // Most fields begin and end in a character that is neither a blank nor a control.
+        const bool plain =
+            end && !MayStartBlank(p[0]) &&
+            (p[end - 1] < 0x80 ? !MayStartBlank(p[end - 1])
+                               : !(end >= 2 && p[end - 2] == 0xC2) &&
+                                     !(end >= 3 && p[end - 3] >= 0xE1 && p[end - 3] <= 0xE3));
+        while (!plain && begin < end && MayStartBlank(p[begin]) && IsBlankAt(p + begin, length)) {
             begin += length;
         }
-        while (end > begin) {
+        while (!plain && end > begin) {
             std::size_t at = end - 1;
             while (at > begin && (p[at] & 0xC0) == 0x80) {
                 --at;
             }
-            if (!IsBlankAt(p + at, length)) {
+            if (!MayStartBlank(p[at]) || !IsBlankAt(p + at, length)) {
                 break;
             }
             end = at;
         }
         const std::string_view kept = text.substr(begin, end - begin);
-        const std::size_t start = m_text.size();
-        m_text.append(kept);
+        const std::size_t start = m_size;
+        std::memcpy(m_text.data() + start, kept.data(), kept.size());
+        m_size += kept.size();
         if (MayHoldControl(kept)) {
             Blank(start);
         }
@@ -156,9 +228,9 @@ class RowLines : public CRowPart {
     void Blank(std::size_t from) {
         char* p = m_text.data();
         std::size_t to = from;
-        for (std::size_t i = from; i < m_text.size(); ++i) {
+        for (std::size_t i = from; i < m_size; ++i) {
             const auto b = static_cast<unsigned char>(p[i]);
-            const auto next = i + 1 < m_text.size() ? static_cast<unsigned char>(p[i + 1]) : 0;
+            const auto next = i + 1 < m_size ? static_cast<unsigned char>(p[i + 1]) : 0;
             if (b < 0x20 || b == 0x7F) {
                 p[to++] = ' ';
             } else if (b == 0xC2 && next >= 0x80 && next < 0xA0) {
@@ -168,10 +240,12 @@ class RowLines : public CRowPart {
                 p[to++] = static_cast<char>(b);
             }
         }
-        m_text.resize(to);
+        m_size = to;
     }
 
+    // The lines are m_text's first m_size bytes; the rest is room.
     std::string m_text;
+    std::size_t m_size = 0;
 };
 
 // The rows go out as the scan hands them over, in large writes.
@@ -289,6 +363,8 @@ int main(int argc, char** argv) {
 
     // Room in the pipe for a large answer, so its reader does not hold the rows up.
     ce::WidenOutputPipe(std::size_t{1} << 20);
+    // The rows leave in the sink's own blocks, one write each.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     StandardOutput out;
     const CPostalScanner::Result result = CPostalScanner(query.c_str()).Scan(path, out);
     if (!result.opened) {

@@ -11,22 +11,40 @@ std::size_t ByteScan::Stops(const char* p, std::size_t n, char stop, unsigned sh
                             std::size_t most) {
     std::size_t found = 0;
 #if defined(__SSE2__)
+    // The stops of up to 64 bytes in one mask, read 16 at a time, then taken in order.
     const __m128i stops = _mm_set1_epi8(stop);
     const __m128i zero = _mm_setzero_si128();
-    for (std::size_t off = 0; off < n; off += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + off));
-        auto mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, stops), _mm_cmpeq_epi8(x, zero))));
-        if (n - off < 16) {
-            mask &= (1u << (n - off)) - 1;
+    for (std::size_t base = 0; base < n; base += 64) {
+        const std::size_t span = n - base < 64 ? n - base : 64;
+        std::uint64_t hits = 0;
+        std::uint64_t nuls = 0;
+        for (std::size_t off = 0; off < span; off += 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + base + off));
+            hits |=
+                std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, stops)))}
+                << off;
+            nuls |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, zero)))}
+                    << off;
         }
-        while (mask) {
-            const std::size_t i = off + static_cast<std::size_t>(__builtin_ctz(mask));
-            at[found++] = static_cast<unsigned short>(i);
-            if (p[i] == 0 || found == most) {
+        if (span < 64) {
+            const std::uint64_t inside = (std::uint64_t{1} << span) - 1;
+            hits &= inside;
+            nuls &= inside;
+        }
+        if (nuls) {
+            // Nothing counts after the first NUL, which is a stop itself.
+            const std::uint64_t first = nuls & (~nuls + 1);
+            hits = (hits & (first - 1)) | first;
+        }
+        for (; hits; hits &= hits - 1) {
+            at[found++] =
+                static_cast<unsigned short>(base + static_cast<std::size_t>(__builtin_ctzll(hits)));
+            if (found == most) {
                 return found;
             }
-            mask &= mask - 1;
+        }
+        if (nuls) {
+            return found;
         }
     }
 #else
@@ -40,20 +58,6 @@ std::size_t ByteScan::Stops(const char* p, std::size_t n, char stop, unsigned sh
     }
 #endif
     return found;
-}
-
-bool ByteScan::IsAscii(const char* p, std::size_t n) {
-    std::uint64_t bits = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p + i, 8);
-        bits |= word;
-    }
-    for (; i < n; ++i) {
-        bits |= static_cast<unsigned char>(p[i]);
-    }
-    return (bits & 0x8080808080808080ull) == 0;
 }
 
 std::size_t ByteScan::Utf16Length(const char* p, std::size_t n) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 class ByteScan {
   public:
@@ -10,8 +12,20 @@ class ByteScan {
     static std::size_t Stops(const char* p, std::size_t n, char stop, unsigned short* at,
                              std::size_t most);
 
-    // Whether all n bytes are below 0x80.
-    static bool IsAscii(const char* p, std::size_t n);
+    // Whether all n bytes are below 0x80; inline, as it is asked of every line's first bytes.
+    static bool IsAscii(const char* p, std::size_t n) {
+        std::uint64_t bits = 0;
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            bits |= word;
+        }
+        for (; i < n; ++i) {
+            bits |= static_cast<unsigned char>(p[i]);
+        }
+        return (bits & 0x8080808080808080ull) == 0;
+    }
 
     // The UTF-16 length of n bytes of well-formed UTF-8.
     static std::size_t Utf16Length(const char* p, std::size_t n);

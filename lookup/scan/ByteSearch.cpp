@@ -7,6 +7,8 @@
 #include <immintrin.h>
 #endif
 
+#include "kernel/CpuFeatures.h"
+
 namespace {
 
 #if defined(__x86_64__)
@@ -36,8 +38,7 @@ __attribute__((target("avx2"))) const char* FindWide(const char*& p, const char*
 }
 
 bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    return ce::CpuFeatures::HasAvx2();
 }
 #endif
 

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "crt/Cp949Table.h"
 #include "crt/TextEncodingRule.h"
 #include "kernel/Utf.h"
@@ -24,32 +28,74 @@ constexpr std::size_t kMostCp949Bytes = kLineChars * 2;
 constexpr int kDenseLines = 4;
 constexpr int kLinesInTurn = 64;
 
-// Whether a field, a few bytes of UTF-8 long, holds the query.
-bool HoldsUtf8(const char* field, std::size_t n, std::string_view query) {
+// Whether n bytes, a few at most, are alike: shorter than a call to memcmp.
+bool SameBytes(const char* a, const char* b, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether a field, a few bytes long, holds the query's bytes at a place `accept` takes (called
+// with each place in turn). Its first and last bytes are tried at each place before the rest;
+// the field lies in a line buffer, which may be read a little past its end.
+template <typename Accept>
+bool HoldsBytes(const char* field, std::size_t n, std::string_view query, Accept&& accept) {
     const std::size_t m = query.size();
     if (m > n) {
         return false;
     }
-    const char first = query[0];
-    for (std::size_t i = 0; i + m <= n; ++i) {
-        if (field[i] == first && std::memcmp(field + i, query.data(), m) == 0) {
+    const std::size_t places = n - m + 1;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(query[0]);
+    const __m128i last = _mm_set1_epi8(query[m - 1]);
+    for (; i < places; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + i + m - 1));
+        auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, first), _mm_cmpeq_epi8(y, last))));
+        if (places - i < 16) {
+            mask &= (1u << (places - i)) - 1;
+        }
+        for (; mask; mask &= mask - 1) {
+            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+            if ((m <= 2 || SameBytes(field + at + 1, query.data() + 1, m - 2)) && accept(at)) {
+                return true;
+            }
+        }
+    }
+#else
+    for (; i < places; ++i) {
+        if (field[i] == query[0] && field[i + m - 1] == query[m - 1] &&
+            (m <= 2 || SameBytes(field + i + 1, query.data() + 1, m - 2)) && accept(i)) {
             return true;
         }
     }
+#endif
     return false;
+}
+
+bool HoldsUtf8(const char* field, std::size_t n, std::string_view query) {
+    return HoldsBytes(field, n, query, [](std::size_t) { return true; });
 }
 
 // The same in CP949, where a hit counts only where a character starts.
 bool HoldsCp949(const char* field, std::size_t n, std::string_view query) {
     const auto* p = reinterpret_cast<const unsigned char*>(field);
-    const std::size_t m = query.size();
-    const char first = query[0];
-    for (std::size_t i = 0; i + m <= n; i += ce::Cp949Table::Length(p + i, n - i)) {
-        if (field[i] == first && std::memcmp(field + i, query.data(), m) == 0) {
+    std::size_t character = 0;
+    return HoldsBytes(field, n, query, [&](std::size_t at) {
+        // No second byte is below 0x41, so such a byte ends a character.
+        if (at == 0 || p[at - 1] < 0x41) {
             return true;
         }
-    }
-    return false;
+        while (character < at) {
+            character += ce::Cp949Table::Length(p + character, n - character);
+        }
+        return character == at;
+    });
 }
 
 std::size_t Cp949Characters(const char* line, std::size_t n) {

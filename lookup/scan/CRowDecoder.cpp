@@ -13,23 +13,6 @@ void Cp949ToUtf16(std::string_view bytes, std::u16string& out) {
     out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
-// Returns the end of what was written, at most three bytes a byte (U+FFFD) or a pair.
-char* Cp949ToUtf8(std::string_view bytes, char* to) {
-    ce::Cp949Table::Decode(bytes, true, [&](char16_t c) {
-        if (c < 0x80) {
-            *to++ = static_cast<char>(c);
-        } else if (c < 0x800) {
-            *to++ = static_cast<char>(0xC0 | (c >> 6));
-            *to++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            *to++ = static_cast<char>(0xE0 | (c >> 12));
-            *to++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *to++ = static_cast<char>(0x80 | (c & 0x3F));
-        }
-    });
-    return to;
-}
-
 } // namespace
 
 bool CRowDecoder::Utf8(std::string_view code, std::string_view address) {
@@ -48,8 +31,8 @@ bool CRowDecoder::Cp949(std::string_view code, std::string_view address) {
         // Never past the buffers, even for texts longer than a line buffer holds.
         code = code.substr(0, kMostUtf8 / 3);
         address = address.substr(0, kMostUtf8 / 3);
-        const char* codeEnd = Cp949ToUtf8(code, m_code8);
-        const char* addressEnd = Cp949ToUtf8(address, m_address8);
+        const char* codeEnd = ce::Cp949Table::ToUtf8(code, m_code8);
+        const char* addressEnd = ce::Cp949Table::ToUtf8(address, m_address8);
         return m_sink.OnRow({{m_code8, static_cast<std::size_t>(codeEnd - m_code8)}, {}},
                             {{m_address8, static_cast<std::size_t>(addressEnd - m_address8)}, {}});
     }

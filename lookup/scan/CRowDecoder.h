@@ -27,8 +27,9 @@ class CRowDecoder {
     static constexpr std::size_t kMostUtf8 = 480;
 
     CRowSink& m_sink;
-    char m_code8[kMostUtf8];
-    char m_address8[kMostUtf8];
+    // One byte more, which the CP949 decoding may write past its end.
+    char m_code8[kMostUtf8 + 1];
+    char m_address8[kMostUtf8 + 1];
     std::u16string m_code16;
     std::u16string m_address16;
 };

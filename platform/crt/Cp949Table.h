@@ -49,6 +49,10 @@ class Cp949Table {
     // The two bytes of c as lead << 8 | trail; 0 when CP949 has no such character.
     static unsigned Encode(char16_t c);
 
+    // What Decode gives at the end of a text, as UTF-8 at `to`, which has room for three
+    // bytes a byte and one more; returns the end of what was written.
+    static char* ToUtf8(std::string_view bytes, char* to);
+
   private:
     static constexpr char16_t kReplacement = 0xFFFD;
     static const char16_t m_pairs[126 * 256];

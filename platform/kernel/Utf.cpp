@@ -8,6 +8,8 @@
 #include <immintrin.h>
 #endif
 
+#include "kernel/CpuFeatures.h"
+
 namespace ce {
 
 namespace {
@@ -140,8 +142,7 @@ __attribute__((target("ssse3,popcnt"))) unsigned DecodeTail(const unsigned char*
 }
 
 bool HasSsse3() {
-    static const bool has = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
-    return has;
+    return CpuFeatures::HasSsse3Popcnt();
 }
 
 #else
@@ -428,8 +429,7 @@ __attribute__((target("avx2"))) bool CheckBlocks(const unsigned char* p, std::si
 }
 
 bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    return CpuFeatures::HasAvx2();
 }
 
 #else
