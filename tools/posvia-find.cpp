@@ -196,6 +196,10 @@ class RowLines : public CRowPart {
         std::size_t begin = 0;
         std::size_t end = text.size();
         std::size_t length = 0;
+        // An empty last field leaves an ASCII blank at the end of many addresses.
+        while (end && (p[end - 1] <= 0x20 || p[end - 1] == 0x7F)) {
+            --end;
+        }
         // Most fields begin and end in a character that is neither a blank nor a control.
         const bool plain =
             end && !MayStartBlank(p[0]) &&
