@@ -17,7 +17,9 @@ bool CLineBuffer::Fill() {
     if (m_atEnd) {
         return false;
     }
-    if (m_begin) {
+    // More than half a buffer is enough to go on with, and moving it would cost more than the
+    // read saves.
+    if (m_begin && m_end - m_begin <= m_capacity / 2) {
         std::memmove(m_data.data(), m_data.data() + m_begin, m_end - m_begin);
         m_end -= m_begin;
         m_begin = 0;

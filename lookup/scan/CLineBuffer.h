@@ -18,8 +18,9 @@ class CLineBuffer {
     // Empties the buffer for the bytes from `offset` on.
     void Start(unsigned long long offset);
 
-    // Moves what is held to the front and reads after it, up to the capacity; false when no
-    // byte came (the end of the file, a failed read, or a buffer already full).
+    // Reads after what is held, up to the capacity, first moving it to the front when it fills
+    // at most half the buffer; false when no byte came (the end of the file, a failed read, or
+    // no room).
     bool Fill();
     std::string_view Buffer() const { return {m_data.data() + m_begin, m_end - m_begin}; }
     // Where in the file Buffer() begins.

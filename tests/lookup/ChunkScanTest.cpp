@@ -10,6 +10,7 @@
 #include "lookup/scan/ByteScan.h"
 #include "lookup/scan/ByteSearch.h"
 #include "lookup/scan/CChunkScan.h"
+#include "lookup/scan/CLineBuffer.h"
 #include "lookup/scan/CRecordRows.h"
 
 namespace {
@@ -46,6 +47,40 @@ TEST(ChunkScan, ASearchPassOverBytesThatAreNoLongerUtf8StaysInsideItsLine) {
     // Decoded instead: the first 80-unit piece of the line, each stray byte one U+FFFD.
     ASSERT_EQ(rows.codes, std::vector<std::string>{"AAAAAAA"});
     EXPECT_TRUE(ce::IsValidUtf8(rows.all.data(), rows.all.size()));
+}
+
+// A buffer more than half full is read on as it stands; one less full is moved to the front
+// and filled. Either way every byte comes once, in order, at its offset.
+TEST(LineBuffer, FillTopsUpOnlyABufferAtMostHalfFullAndLosesNoByte) {
+    test::TempDir dir;
+    std::string bytes;
+    for (int i = 0; i < 300; ++i) {
+        bytes += static_cast<char>('!' + i % 90);
+    }
+    dir.Write("bytes.txt", bytes);
+    ce::RegularFile file;
+    ASSERT_TRUE(file.Open(dir.CePath("bytes.txt").c_str()));
+    CLineBuffer buffer(file, 16);
+    buffer.Start(0);
+    buffer.Fill();
+    buffer.Consume(3);
+    EXPECT_FALSE(buffer.Fill());
+    EXPECT_EQ(buffer.Buffer(), bytes.substr(3, 13));
+    buffer.Consume(5);
+    EXPECT_TRUE(buffer.Fill());
+    EXPECT_EQ(buffer.Buffer(), bytes.substr(8, 16));
+
+    std::string seen;
+    buffer.Start(0);
+    for (std::size_t step = 1; !buffer.AtEnd() || !buffer.Buffer().empty(); step = step % 11 + 1) {
+        buffer.Fill();
+        const std::string_view held = buffer.Buffer();
+        ASSERT_EQ(buffer.Offset(), seen.size());
+        const std::size_t taken = std::min(step, held.size());
+        seen += held.substr(0, taken);
+        buffer.Consume(taken);
+    }
+    EXPECT_EQ(seen, bytes);
 }
 
 // The length is counted sixteen bytes at a time and the rest one by one: a character of four
