@@ -31,28 +31,6 @@ constexpr std::size_t kSample = 1 << 16;
 
 using Pass = CChunkScan::Pass;
 
-// Counts the rows on their way to the caller's sink.
-class CountedSink : public CRowSink {
-  public:
-    explicit CountedSink(CRowSink& sink) : CRowSink(sink.GetForm()), m_sink(sink) {}
-
-    bool OnRow(const Text& code, const Text& address) override {
-        ++m_rows;
-        return m_sink.OnRow(code, address);
-    }
-    std::unique_ptr<CRowPart> NewPart() override { return m_sink.NewPart(); }
-    bool TakePart(CRowPart& part) override {
-        m_rows += part.Rows();
-        return m_sink.TakePart(part);
-    }
-
-    std::size_t Rows() const { return m_rows; }
-
-  private:
-    CRowSink& m_sink;
-    std::size_t m_rows = 0;
-};
-
 // The work of one search over its chunks. A lone worker hands its rows straight to the sink;
 // several put each chunk's rows in a part of the sink's own, taken in file order.
 class Search {
@@ -101,6 +79,7 @@ class Search {
             Pass::Search, [&](Slot& slot) { return !slot.held || slot.held->Bytes() <= most; },
             [&](Slot& slot, bool part) {
                 if (slot.held) {
+                    m_takenRows += slot.held->Rows();
                     const bool more = m_sink.TakePart(*slot.held);
                     slot.held->Clear();
                     if (!more) {
@@ -113,6 +92,11 @@ class Search {
                 result.readFailed = result.readFailed || slot.outcome.readFailed;
                 return !slot.outcome.stopped && !slot.outcome.readFailed;
             });
+    }
+
+    // The rows handed to the sink: those of the parts taken, or those a lone worker gave.
+    std::size_t Rows() const {
+        return m_threads > 1 ? m_takenRows : m_slots.empty() ? 0 : m_slots[0]->scan.Rows();
     }
 
   private:
@@ -144,6 +128,7 @@ class Search {
     std::size_t m_chunks = 0;
     unsigned m_threads = 1;
     std::vector<std::unique_ptr<Slot>> m_slots;
+    std::size_t m_takenRows = 0;
 };
 
 } // namespace
@@ -158,7 +143,7 @@ CPostalScanner::Result CPostalScanner::Scan(LPCTSTR path, CRowSink& sink) const 
         return result;
     }
     result.opened = TRUE;
-    CountedSink counted(sink);
+    std::optional<Search> search;
     try {
         std::string sample(kSample, '\0');
         sample.resize(file.ReadAt(0, sample.data(), sample.size()));
@@ -169,7 +154,7 @@ CPostalScanner::Result CPostalScanner::Scan(LPCTSTR path, CRowSink& sink) const 
         // Without a BOM the text is UTF-8 if all of it is, else CP949. Either is parsed in its
         // bytes once that is known; UTF-8 after a BOM only when it is well-formed.
         if (plan.encoding == ce::TextEncoding::Utf8) {
-            const bool utf8 = Search(plan, m_tuning, counted).Check();
+            const bool utf8 = Search(plan, m_tuning, sink).Check();
             plan.bytes = utf8;
             if (!utf8 && !plan.start) {
                 plan.encoding = ce::TextEncoding::Cp949;
@@ -190,10 +175,11 @@ CPostalScanner::Result CPostalScanner::Scan(LPCTSTR path, CRowSink& sink) const 
         } else {
             plan.bytes = false;
         }
-        Search(plan, m_tuning, counted).Stream(result);
+        search.emplace(plan, m_tuning, sink);
+        search->Stream(result);
     } catch (const std::exception& e) {
         result.problem = e.what();
     }
-    result.rows = counted.Rows();
+    result.rows = search ? search->Rows() : 0;
     return result;
 }

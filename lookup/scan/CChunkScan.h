@@ -49,6 +49,8 @@ class CChunkScan {
     // the whole text. A search hands the rows of matching records to the sink.
     Outcome Run(unsigned long long from, unsigned long long to, Pass pass,
                 const Progress& progress);
+    // The rows handed to the sink since the scan was made.
+    std::size_t Rows() const { return m_rows.Rows(); }
 
   private:
     bool SeekLineStart(CLineBuffer& buffer, unsigned long long to);

@@ -16,6 +16,7 @@ void Cp949ToUtf16(std::string_view bytes, std::u16string& out) {
 } // namespace
 
 bool CRowDecoder::Utf8(std::string_view code, std::string_view address) {
+    ++m_nRows;
     if (m_sink.GetForm() == CRowSink::Form::Utf8) {
         return m_sink.OnRow({code, {}}, {address, {}});
     }
@@ -27,6 +28,7 @@ bool CRowDecoder::Utf8(std::string_view code, std::string_view address) {
 }
 
 bool CRowDecoder::Cp949(std::string_view code, std::string_view address) {
+    ++m_nRows;
     if (m_sink.GetForm() == CRowSink::Form::Utf8) {
         // Never past the buffers, even for texts longer than a line buffer holds.
         code = code.substr(0, kMostUtf8 / 3);
@@ -42,6 +44,7 @@ bool CRowDecoder::Cp949(std::string_view code, std::string_view address) {
 }
 
 bool CRowDecoder::Units(std::u16string_view code, std::u16string_view address) {
+    ++m_nRows;
     if (m_sink.GetForm() == CRowSink::Form::Utf16) {
         return m_sink.OnRow({{}, code}, {{}, address});
     }

@@ -13,6 +13,8 @@ class CRowDecoder {
     explicit CRowDecoder(CRowSink& sink) : m_sink(sink) {}
 
     CRowSink& Sink() const { return m_sink; }
+    // The rows handed to the sink so far.
+    std::size_t Rows() const { return m_nRows; }
 
     // Each returns what the sink answered: false ends the scan.
     // Both texts well-formed UTF-8.
@@ -27,6 +29,7 @@ class CRowDecoder {
     static constexpr std::size_t kMostUtf8 = 480;
 
     CRowSink& m_sink;
+    std::size_t m_nRows = 0;
     // One byte more, which the CP949 decoding may write past its end.
     char m_code8[kMostUtf8 + 1];
     char m_address8[kMostUtf8 + 1];
