@@ -58,11 +58,30 @@ bool MayHoldControl(std::uint64_t w) {
 }
 
 #if defined(__SSE2__)
-bool MayHoldControl(__m128i x) {
+// The same for 16 bytes, each such byte all ones.
+__m128i ControlBytes(__m128i x) {
     const __m128i below = _mm_cmpeq_epi8(_mm_max_epu8(x, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F));
     const __m128i del = _mm_cmpeq_epi8(x, _mm_set1_epi8(0x7F));
     const __m128i c1 = _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xC2)));
-    return _mm_movemask_epi8(_mm_or_si128(below, _mm_or_si128(del, c1))) != 0;
+    return _mm_or_si128(below, _mm_or_si128(del, c1));
+}
+
+bool MayHoldControl(__m128i x) {
+    return _mm_movemask_epi8(ControlBytes(x)) != 0;
+}
+
+// Copies n >= 16 bytes, the last sixteen again over the ones before, and tells whether any
+// may be a control.
+bool CopyMayHoldControl(char* to, const char* from, std::size_t n) {
+    __m128i any = _mm_setzero_si128();
+    for (std::size_t i = 0; i + 16 <= n; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), x);
+        any = _mm_or_si128(any, ControlBytes(x));
+    }
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n - 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + n - 16), x);
+    return _mm_movemask_epi8(_mm_or_si128(any, ControlBytes(x))) != 0;
 }
 #endif
 
@@ -221,9 +240,19 @@ class RowLines : public CRowPart {
         }
         const std::string_view kept = text.substr(begin, end - begin);
         const std::size_t start = m_size;
-        std::memcpy(m_text.data() + start, kept.data(), kept.size());
+        char* to = m_text.data() + start;
+        bool control;
+#if defined(__SSE2__)
+        if (kept.size() >= 16) {
+            control = CopyMayHoldControl(to, kept.data(), kept.size());
+        } else
+#endif
+        {
+            std::memcpy(to, kept.data(), kept.size());
+            control = MayHoldControl(kept);
+        }
         m_size += kept.size();
-        if (MayHoldControl(kept)) {
+        if (control) {
             Blank(start);
         }
     }

@@ -144,13 +144,19 @@ TEST(PosviaFind, FieldsAreTrimmedAndControlsBecomeBlanks) {
                               "135-02\x1B,a,b,동,\xC2\xA0 \n"
                               "135-03,\xC2\xA0,,동,\n"
                               "135-04\t,a,b,동\x1B"
-                              "c,\n");
+                              "c,\n"
+                              // Long fields, read sixteen bytes at a time: a control just past
+                              // the first sixteen, and one only in the last sixteen.
+                              "135-805,abcdefghijklmnop\x02q,b,동,\n"
+                              "135-806,가나다라마바,사아자차카,동,타파하\x01끝\n");
     Result r = RunTool({"--data", dir.Path("controls.csv"), "동"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "135-01\t서울 [31m a b 동  x 2J\n"
                      "135-02\ta b 동\n"
                      "135-03\t동\n"
-                     "135-04\ta b 동 c\n");
+                     "135-04\ta b 동 c\n"
+                     "135-805\tabcdefghijklmnop q b 동\n"
+                     "135-806\t가나다라마바 사아자차카 동 타파하 끝\n");
     Result shown = RunTool({"--data", dir.Path("controls.csv"), "\x1B]0;x\x07"});
     EXPECT_EQ(shown.status, 1);
     EXPECT_EQ(shown.err.find('\x1B'), std::string::npos);
