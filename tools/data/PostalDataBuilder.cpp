@@ -11,6 +11,17 @@ namespace posviadata {
 namespace {
 
 constexpr std::size_t kCodeWidth = 7;
+
+// The reader holds sub numbers to 16 bits.
+RangeEntry EntryOf(const RangeRecord& r, bool below) {
+    RangeEntry entry;
+    entry.firstMain = r.firstMain;
+    entry.firstSub = static_cast<std::uint16_t>(r.firstSub);
+    entry.lastMain = r.lastMain;
+    entry.lastSub = static_cast<std::uint16_t>(r.lastSub);
+    entry.below = below;
+    return entry;
+}
 constexpr std::size_t kFlushAt = 1 << 20;
 constexpr unsigned kBuilding = static_cast<unsigned>(RoadSpan::Building);
 
@@ -141,12 +152,7 @@ bool PostalDataBuilder::Add(bool road, std::string_view code, std::string_view p
 }
 
 bool PostalDataBuilder::AddLot(const LotRecord& r, std::string& problem) {
-    RangeEntry entry;
-    entry.firstMain = r.firstMain;
-    entry.firstSub = static_cast<std::uint16_t>(r.firstSub);
-    entry.lastMain = r.lastMain;
-    entry.lastSub = static_cast<std::uint16_t>(r.lastSub);
-    entry.below = r.mountain;
+    RangeEntry entry = EntryOf(r, r.mountain);
     DongField(r, m_field4);
     if (!Add(false, r.code, r.province, r.district, m_field4, entry, problem)) {
         return false;
@@ -159,12 +165,7 @@ bool PostalDataBuilder::AddLot(const LotRecord& r, std::string& problem) {
 }
 
 bool PostalDataBuilder::AddRoad(const RoadRecord& r, std::string& problem) {
-    RangeEntry entry;
-    entry.firstMain = r.firstMain;
-    entry.firstSub = static_cast<std::uint16_t>(r.firstSub);
-    entry.lastMain = r.lastMain;
-    entry.lastSub = static_cast<std::uint16_t>(r.lastSub);
-    entry.below = r.underground;
+    RangeEntry entry = EntryOf(r, r.underground);
     entry.span = static_cast<std::uint8_t>(r.span);
     // One building is its start number alone.
     if (r.span == RoadSpan::Building) {

@@ -424,13 +424,10 @@ bool RangeFile::Number(const Fields& f, std::size_t field, std::uint32_t& n, std
     return true;
 }
 
-bool RangeFile::Lot(const Fields& f, PostalDataBuilder& builder, std::string& error) {
-    if (!NoComma(f, {kLotProvince, kLotDistrict, kLotTown, kLotVillage, kLotAdminDong}, error) ||
-        (builder.English() &&
-         !NoComma(f, {kLotProvinceEnglish, kLotDistrictEnglish, kLotTownEnglish}, error))) {
-        return false;
-    }
-    LotRecord r;
+bool RangeFile::Shared(const Fields& f, RangeRecord& r, std::string& error) {
+    static_assert(+kLotCode == +kRoadCode && +kLotTownEnglish == +kRoadTownEnglish &&
+                      +kLotFirstMain == +kRoadFirstMain && +kLotLastSub == +kRoadLastSub,
+                  "the two files share the place's and the range's fields");
     r.code = f[kLotCode];
     r.province = f[kLotProvince];
     r.provinceEnglish = f[kLotProvinceEnglish];
@@ -438,13 +435,23 @@ bool RangeFile::Lot(const Fields& f, PostalDataBuilder& builder, std::string& er
     r.districtEnglish = f[kLotDistrictEnglish];
     r.town = f[kLotTown];
     r.townEnglish = f[kLotTownEnglish];
+    return Number(f, kLotFirstMain, r.firstMain, error) &&
+           Number(f, kLotFirstSub, r.firstSub, error, kMostSub) &&
+           Number(f, kLotLastMain, r.lastMain, error) &&
+           Number(f, kLotLastSub, r.lastSub, error, kMostSub);
+}
+
+bool RangeFile::Lot(const Fields& f, PostalDataBuilder& builder, std::string& error) {
+    if (!NoComma(f, {kLotProvince, kLotDistrict, kLotTown, kLotVillage, kLotAdminDong}, error) ||
+        (builder.English() &&
+         !NoComma(f, {kLotProvinceEnglish, kLotDistrictEnglish, kLotTownEnglish}, error))) {
+        return false;
+    }
+    LotRecord r;
     r.village = f[kLotVillage];
     r.adminDong = f[kLotAdminDong];
     r.mountain = f[kLotMountain] == "1";
-    if (!Number(f, kLotFirstMain, r.firstMain, error) ||
-        !Number(f, kLotFirstSub, r.firstSub, error, kMostSub) ||
-        !Number(f, kLotLastMain, r.lastMain, error) ||
-        !Number(f, kLotLastSub, r.lastSub, error, kMostSub)) {
+    if (!Shared(f, r, error)) {
         return false;
     }
     std::string problem;
@@ -464,13 +471,6 @@ bool RangeFile::Road(const Fields& f, PostalDataBuilder& builder, std::string& e
         return false;
     }
     RoadRecord r;
-    r.code = f[kRoadCode];
-    r.province = f[kRoadProvince];
-    r.provinceEnglish = f[kRoadProvinceEnglish];
-    r.district = f[kRoadDistrict];
-    r.districtEnglish = f[kRoadDistrictEnglish];
-    r.town = f[kRoadTown];
-    r.townEnglish = f[kRoadTownEnglish];
     r.road = f[kRoadName];
     r.roadEnglish = f[kRoadNameEnglish];
     const std::string_view underground = f[kRoadUnderground];
@@ -485,10 +485,7 @@ bool RangeFile::Road(const Fields& f, PostalDataBuilder& builder, std::string& e
         return false;
     }
     r.span = static_cast<RoadSpan>(span[0] - '0');
-    if (!Number(f, kRoadFirstMain, r.firstMain, error) ||
-        !Number(f, kRoadFirstSub, r.firstSub, error, kMostSub) ||
-        !Number(f, kRoadLastMain, r.lastMain, error) ||
-        !Number(f, kRoadLastSub, r.lastSub, error, kMostSub)) {
+    if (!Shared(f, r, error)) {
         return false;
     }
     std::string problem;

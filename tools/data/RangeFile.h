@@ -38,6 +38,8 @@ class RangeFile {
     bool Decoded(std::string_view raw, std::string& error);
     bool FirstLine(std::string_view line, std::string& error);
     bool Record(std::string_view line, PostalDataBuilder& builder, std::string& error);
+    // The place and the number range, which both files hold in the same fields.
+    bool Shared(const Fields& f, RangeRecord& r, std::string& error);
     bool Lot(const Fields& f, PostalDataBuilder& builder, std::string& error);
     bool Road(const Fields& f, PostalDataBuilder& builder, std::string& error);
     bool Number(const Fields& f, std::size_t field, std::uint32_t& n, std::string& error,
