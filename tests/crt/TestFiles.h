@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "crt/WCrt.h"
 #include "kernel/CePath.h"
 
 namespace test {
@@ -44,6 +45,16 @@ class TempDir {
 inline std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Writes the text as the history save does: opened, written and closed; whether all went.
+inline bool Save(const std::u16string& path, const std::u16string& text) {
+    FILE* f = _wfopen(path.c_str(), u"w");
+    if (!f) {
+        return false;
+    }
+    bool written = fputws(text.c_str(), f) == 0;
+    return fclose(f) == 0 && written;
 }
 
 } // namespace test

@@ -27,16 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Writes the text as the history save does: opened, written and closed; whether all went.
-bool Save(const std::u16string& path, const std::u16string& text) {
-    FILE* f = _wfopen(path.c_str(), u"w");
-    if (!f) {
-        return false;
-    }
-    bool written = fputws(text.c_str(), f) == 0;
-    return fclose(f) == 0 && written;
-}
-
 std::vector<std::string> Names(const std::string& dir) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir)) {
@@ -91,9 +81,9 @@ TEST(TextWriterFaults, AKilledSaveLeavesTheOldFileOrTheNewOneWhole) {
         a += u"역삼동 " + std::u16string(1, static_cast<char16_t>(u'가' + i % 50)) + u"\n";
         b += u"을지로 " + std::u16string(1, static_cast<char16_t>(u'나' + i % 50)) + u"\n";
     }
-    ASSERT_TRUE(Save(path, a));
+    ASSERT_TRUE(test::Save(path, a));
     const std::string bytesA = test::ReadBytes(dir.Path("posvialist.txt"));
-    ASSERT_TRUE(Save(path, b));
+    ASSERT_TRUE(test::Save(path, b));
     const std::string bytesB = test::ReadBytes(dir.Path("posvialist.txt"));
     std::mt19937 random(14);
     int leftovers = 0;
@@ -101,7 +91,7 @@ TEST(TextWriterFaults, AKilledSaveLeavesTheOldFileOrTheNewOneWhole) {
         pid_t pid = fork();
         if (pid == 0) {
             for (int i = 0;; ++i) {
-                Save(path, i % 2 ? a : b);
+                test::Save(path, i % 2 ? a : b);
             }
         }
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
@@ -114,7 +104,7 @@ TEST(TextWriterFaults, AKilledSaveLeavesTheOldFileOrTheNewOneWhole) {
     // Some kills fell inside a save; the next save takes their file over.
     EXPECT_GT(leftovers, 0);
     std::printf("100 kills, %d inside a save; every file whole\n", leftovers);
-    ASSERT_TRUE(Save(path, a));
+    ASSERT_TRUE(test::Save(path, a));
     EXPECT_EQ(test::ReadBytes(dir.Path("posvialist.txt")), bytesA);
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"posvialist.txt"});
 }
@@ -134,10 +124,10 @@ TEST(TextWriterFaults, AFolderThatCannotBeWritten) {
         if (_wfopen(dir.CePath("new.txt").c_str(), u"w") != nullptr) {
             return 1;
         }
-        if (Save(dir.CePath("locked.txt"), u"new\n")) {
+        if (test::Save(dir.CePath("locked.txt"), u"new\n")) {
             return 2;
         }
-        return Save(dir.CePath("mine.txt"), u"역삼\n") ? 0 : 3;
+        return test::Save(dir.CePath("mine.txt"), u"역삼\n") ? 0 : 3;
     });
     chmod(dir.Path().c_str(), 0700);
     EXPECT_EQ(code, 0);
@@ -159,10 +149,10 @@ TEST(TextWriterFaults, AFullFileSystemKeepsTheOldFile) {
             return 10;
         }
         const std::u16string path = dir.CePath("posvialist.txt");
-        if (!Save(path, u"old\n")) {
+        if (!test::Save(path, u"old\n")) {
             return 11;
         }
-        if (Save(path, std::u16string(100000, u'가'))) {
+        if (test::Save(path, std::u16string(100000, u'가'))) {
             return 12;
         }
         if (test::ReadBytes(dir.Path("posvialist.txt")) != "old\n") {
@@ -177,7 +167,7 @@ TEST(TextWriterFaults, AFullFileSystemKeepsTheOldFile) {
 TEST(TextWriterFaults, AKilledSavesFileIsTakenOver) {
     test::TempDir dir;
     dir.Write(".posvialist.txt.tmp", "half a sav");
-    ASSERT_TRUE(Save(dir.CePath("posvialist.txt"), u"역삼\n"));
+    ASSERT_TRUE(test::Save(dir.CePath("posvialist.txt"), u"역삼\n"));
     EXPECT_EQ(test::ReadBytes(dir.Path("posvialist.txt")), "역삼\n");
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"posvialist.txt"});
 }
@@ -192,7 +182,7 @@ TEST(TextWriterFaults, AnotherUsersFileBesideIsNotTakenOver) {
     const std::string theirs = dir.Path(".posvialist.txt.tmp");
     ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
     ASSERT_EQ(chmod(theirs.c_str(), 0666), 0);
-    ASSERT_TRUE(Save(dir.CePath("posvialist.txt"), u"역삼\n"));
+    ASSERT_TRUE(test::Save(dir.CePath("posvialist.txt"), u"역삼\n"));
     struct stat saved {};
     ASSERT_EQ(stat(dir.Path("posvialist.txt").c_str(), &saved), 0);
     EXPECT_EQ(saved.st_uid, geteuid());
@@ -242,8 +232,8 @@ TEST(TextWriterFaults, WhatStandsAtTheTemporaryNameIsPutAside) {
         test::TempDir dir;
         dir.Write("other.txt", "other\n");
         c.plant(dir);
-        int code =
-            InChild(false, [&] { return Save(dir.CePath("posvialist.txt"), u"역삼\n") ? 0 : 1; });
+        int code = InChild(
+            false, [&] { return test::Save(dir.CePath("posvialist.txt"), u"역삼\n") ? 0 : 1; });
         EXPECT_EQ(code, 0) << c.what;
         EXPECT_EQ(test::ReadBytes(dir.Path("posvialist.txt")), "역삼\n") << c.what;
         EXPECT_EQ(test::ReadBytes(dir.Path("other.txt")), "other\n") << c.what;
@@ -270,7 +260,8 @@ TEST(TextWriterFaults, AReadOnlyFileInAWritableFolderStays) {
             ASSERT_EQ(chown(path.c_str(), kUser, kUser), 0);
         }
     }
-    int code = InChild(true, [&] { return Save(dir.CePath("locked.txt"), u"new\n") ? 1 : 0; });
+    int code =
+        InChild(true, [&] { return test::Save(dir.CePath("locked.txt"), u"new\n") ? 1 : 0; });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(test::ReadBytes(dir.Path("locked.txt")), "old\n");
     EXPECT_EQ(test::ReadBytes(dir.Path("other.txt")), "other\n");
@@ -347,7 +338,7 @@ TEST(TextWriterFaults, InASharedStickyFolderAnotherUsersLinkIsNotFollowed) {
         ASSERT_EQ(chown(victim.c_str(), kUser, kUser), 0);
         ASSERT_EQ(symlink(victim.c_str(), history.c_str()), 0);
         ASSERT_EQ(lchown(history.c_str(), c.linkOwner, c.linkOwner), 0);
-        int code = InChild(true, [&] { return Save(cePath, u"역삼\n") ? 0 : 1; });
+        int code = InChild(true, [&] { return test::Save(cePath, u"역삼\n") ? 0 : 1; });
         EXPECT_EQ(code, c.followed ? 0 : 1) << "link of " << c.linkOwner;
         EXPECT_EQ(test::ReadBytes(victim), c.followed ? "역삼\n" : "precious\n")
             << "link of " << c.linkOwner;
@@ -368,7 +359,7 @@ TEST(TextWriterFaults, InASharedStickyFolderAnotherUsersLinkIsNotFollowed) {
         int reader = read ? open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
         const std::u16string text = read ? u"을지로\n" : u"역삼\n";
         auto start = std::chrono::steady_clock::now();
-        int code = InChild(true, [&] { return Save(cePath, text) ? 0 : 1; });
+        int code = InChild(true, [&] { return test::Save(cePath, text) ? 0 : 1; });
         auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - start);
         EXPECT_EQ(code, 0) << (read ? "read" : "unread") << " FIFO";

@@ -125,15 +125,6 @@ std::string FirstLine(const std::u16string& path) {
     return ce::Utf16ToUtf8(line);
 }
 
-bool Save(const std::u16string& path, const std::u16string& text) {
-    FILE* f = _wfopen(path.c_str(), u"w");
-    if (!f) {
-        return false;
-    }
-    bool written = fputws(text.c_str(), f) == 0;
-    return fclose(f) == 0 && written;
-}
-
 std::string StoreOf(const std::string& file) {
     return file == std::string("posvia.csv") ? "home/data/posvia/" : "home/state/posvia/";
 }
@@ -156,7 +147,7 @@ TEST_P(UserStoreTest, FollowsTheRule) {
         EXPECT_EQ(got, c.where == Where::Program ? 10 : 11);
         return;
     }
-    ASSERT_EQ(AsUser([&] { return Save(programPath, u"역삼\n") ? 0 : 1; }), 0);
+    ASSERT_EQ(AsUser([&] { return test::Save(programPath, u"역삼\n") ? 0 : 1; }), 0);
     const std::string programNow = test::ReadBytes(Path("prog/" + file));
     if (c.where == Where::Program) {
         EXPECT_EQ(programNow, "역삼\n");
@@ -217,7 +208,8 @@ TEST_F(UserStoreTest, OtherFoldersAreLeftAlone) {
     chmod(Path("prog/sub/posvialist.txt").c_str(), 0444);
     SetFolder(Folder::ReadOnly);
     chmod(Path("prog/sub").c_str(), 0555);
-    EXPECT_EQ(AsUser([&] { return Save(CePath("prog/sub/posvialist.txt"), u"x\n") ? 0 : 1; }), 1);
+    EXPECT_EQ(AsUser([&] { return test::Save(CePath("prog/sub/posvialist.txt"), u"x\n") ? 0 : 1; }),
+              1);
     EXPECT_EQ(test::ReadBytes(Path("prog/sub/posvialist.txt")), "bundled\n");
     EXPECT_FALSE(fs::exists(Path("home/state")));
     chmod(Path("prog/sub").c_str(), 0755);
@@ -227,7 +219,7 @@ TEST_F(UserStoreTest, OtherFoldersAreLeftAlone) {
 TEST_F(UserStoreTest, ARelativeBaseFolderFallsBackToTheHome) {
     Put("prog/posvialist.txt", "bundled\n");
     SetFolder(Folder::ReadOnly);
-    ASSERT_EQ(AsUser([&] { return Save(CePath("prog/posvialist.txt"), u"역삼\n") ? 0 : 1; },
+    ASSERT_EQ(AsUser([&] { return test::Save(CePath("prog/posvialist.txt"), u"역삼\n") ? 0 : 1; },
                      "relative/state"),
               0);
     EXPECT_EQ(test::ReadBytes(Path("home/.local/state/posvia/posvialist.txt")), "역삼\n");
@@ -245,7 +237,7 @@ TEST_F(UserStoreTest, AFolderOfAnotherUserIsNotTheStore) {
     SetFolder(Folder::ReadOnly);
     EXPECT_EQ(
         AsUser([&] { return FirstLine(CePath("prog/posvialist.txt")) == "bundled\n" ? 0 : 1; }), 0);
-    EXPECT_EQ(AsUser([&] { return Save(CePath("prog/posvialist.txt"), u"x\n") ? 0 : 1; }), 1);
+    EXPECT_EQ(AsUser([&] { return test::Save(CePath("prog/posvialist.txt"), u"x\n") ? 0 : 1; }), 1);
     EXPECT_EQ(test::ReadBytes(Path("home/state/posvia/posvialist.txt")), "theirs\n");
 }
 
