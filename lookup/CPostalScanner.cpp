@@ -8,12 +8,14 @@
 #include <thread>
 #include <vector>
 
+#include "crt/FileImage.h"
 #include "crt/RegularFile.h"
 #include "crt/TextDecoder.h"
 #include "crt/TextEncodingRule.h"
 #include "lookup/CRowPart.h"
 #include "lookup/scan/ByteSearch.h"
 #include "lookup/scan/CChunkScan.h"
+#include "lookup/scan/CLineBuffer.h"
 #include "lookup/scan/ChunkPipeline.h"
 #include "lookup/scan/LineFinder.h"
 
@@ -26,10 +28,13 @@ constexpr std::size_t kLargeChunkBytes = 1 << 20;
 // Texts this large are shared out among threads.
 constexpr unsigned long long kParallelFrom = 4ull << 20;
 constexpr unsigned kMostThreads = 8;
+// Texts below this are read once into memory and both checked and searched there.
+constexpr unsigned long long kWholeBelow = kParallelFrom;
 // Where the rarest bytes of the query are learnt.
 constexpr std::size_t kSample = 1 << 16;
 
 using Pass = CChunkScan::Pass;
+using Reading = CPostalScanner::Reading;
 
 // The work of one search over its chunks. A lone worker hands its rows straight to the sink;
 // several put each chunk's rows in a part of the sink's own, taken in file order.
@@ -145,10 +150,22 @@ CPostalScanner::Result CPostalScanner::Scan(LPCTSTR path, CRowSink& sink) const 
     result.opened = TRUE;
     std::optional<Search> search;
     try {
-        std::string sample(kSample, '\0');
-        sample.resize(file.ReadAt(0, sample.data(), sample.size()));
+        ce::FileImage image;
+        // Without huge pages the image's faults cost more than a second read.
+        const Reading reading = m_tuning.reading != Reading::Chosen ? m_tuning.reading
+                                : file.Size() < kWholeBelow && ce::FileImage::HugePages()
+                                    ? Reading::Whole
+                                    : Reading::Streamed;
+        const bool whole = reading == Reading::Whole && image.Load(file, CLineBuffer::kSlack);
+        std::string read;
+        if (!whole) {
+            read.resize(kSample);
+            read.resize(file.ReadAt(0, read.data(), read.size()));
+        }
+        const std::string_view sample = whole ? image.Text().substr(0, kSample) : read;
         CChunkScan::Plan plan;
         plan.file = &file;
+        plan.image = whole ? &image : nullptr;
         plan.query = m_strQuery.str();
         plan.start = ce::TextEncodingRule::Bom(sample, plan.encoding);
         // Without a BOM the text is UTF-8 if all of it is, else CP949. Either is parsed in its

@@ -9,10 +9,14 @@
 
 class CPostalScanner {
   public:
-    // How a scan shares out its work; 0 leaves the choice to the scan.
+    // Whether the file is read whole into memory first or streamed through a buffer.
+    enum class Reading { Chosen, Whole, Streamed };
+
+    // How a scan shares out its work; 0 and Chosen leave the choice to the scan.
     struct Tuning {
         std::size_t chunkBytes = 0;
         unsigned threads = 0;
+        Reading reading = Reading::Chosen;
     };
 
     struct Result {

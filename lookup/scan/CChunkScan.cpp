@@ -124,9 +124,11 @@ class ByteLine {
     std::size_t Bytes() const { return m_bytes; }
     bool EndsInLf() const { return m_lf; }
 
-    // Finds the commas; false when the line has fewer than four, so no dong.
-    bool Cut() {
-        const std::size_t stops = ByteScan::Stops(m_line, m_bytes, ',', m_at, 5);
+    // Finds the commas, in `window` when it holds the whole line; false when the line has
+    // fewer than four, so no dong.
+    bool Cut(const ByteScan::Window& window) {
+        const std::size_t stops = m_bytes <= 64 ? ByteScan::Stops(window, m_bytes, m_at, 5)
+                                                : ByteScan::Stops(m_line, m_bytes, ',', m_at, 5);
         m_commas = stops;
         if (stops && m_line[m_at[stops - 1]] == 0) {
             --m_commas;
@@ -189,8 +191,8 @@ class ByteLine {
 } // namespace
 
 CChunkScan::CChunkScan(const Plan& plan, CRowSink& rows)
-    : m_plan(plan), m_buffer(*plan.file, kBlock), m_decoder(plan.encoding), m_rows(rows),
-      m_pieces(plan.query, m_rows) {}
+    : m_plan(plan), m_buffer(*plan.file, kBlock, plan.image), m_decoder(plan.encoding),
+      m_rows(rows), m_pieces(plan.query, m_rows) {}
 
 bool CChunkScan::SeekLineStart(CLineBuffer& buffer, unsigned long long to) {
     // The first line of the range follows the first LF from its first byte - 1 on; an LF at
@@ -351,14 +353,22 @@ void CChunkScan::Lines(const char* from, const char* end) {
                 inTurn = kLinesInTurn;
             }
         }
-        const void* lf = std::memchr(hit, '\n', static_cast<std::size_t>(end - hit));
-        const char* lineEnd = lf ? static_cast<const char*>(lf) + 1 : end;
+        // Most lines end inside the first 64 bytes, which give their commas too.
+        const auto rest = static_cast<std::size_t>(end - line);
+        const ByteScan::Window window = ByteScan::Look(line, rest, ',');
+        const char* lineEnd = end;
+        if (window.lf) {
+            lineEnd = line + __builtin_ctzll(window.lf) + 1;
+        } else if (rest > 64) {
+            const void* lf = std::memchr(line + 64, '\n', rest - 64);
+            lineEnd = lf ? static_cast<const char*>(lf) + 1 : end;
+        }
         if (!m_plan.bytes) {
             Decode(std::string_view(line, static_cast<std::size_t>(lineEnd - line)), true);
         } else if (m_plan.encoding == ce::TextEncoding::Utf8) {
-            Utf8Line(line, lineEnd);
+            Utf8Line(line, lineEnd, window);
         } else {
-            Cp949Line(line, lineEnd);
+            Cp949Line(line, lineEnd, window);
         }
         p = lineEnd;
     }
@@ -366,7 +376,7 @@ void CChunkScan::Lines(const char* from, const char* end) {
 
 // A line of well-formed UTF-8 that one line buffer takes whole, parsed in its bytes; any other
 // line is decoded and cut into pieces.
-void CChunkScan::Utf8Line(const char* line, const char* end) {
+void CChunkScan::Utf8Line(const char* line, const char* end, const ByteScan::Window& window) {
     ByteLine cut(line, end);
     const std::size_t bytes = cut.Bytes();
     const std::size_t lf = cut.EndsInLf();
@@ -379,7 +389,7 @@ void CChunkScan::Utf8Line(const char* line, const char* end) {
         slow();
         return;
     }
-    if (!cut.Cut() || !HoldsUtf8(cut.Dong(), cut.DongBytes(), m_plan.queryBytes)) {
+    if (!cut.Cut(window) || !HoldsUtf8(cut.Dong(), cut.DongBytes(), m_plan.queryBytes)) {
         return;
     }
     // A multi-byte last character is one unit or two: the decoding path knows which.
@@ -395,7 +405,7 @@ void CChunkScan::Utf8Line(const char* line, const char* end) {
 }
 
 // The same for CP949, whose second bytes never take the value of a comma, a NUL or a line end.
-void CChunkScan::Cp949Line(const char* line, const char* end) {
+void CChunkScan::Cp949Line(const char* line, const char* end, const ByteScan::Window& window) {
     ByteLine cut(line, end);
     const std::size_t bytes = cut.Bytes();
     const std::size_t lf = cut.EndsInLf();
@@ -406,7 +416,7 @@ void CChunkScan::Cp949Line(const char* line, const char* end) {
         slow();
         return;
     }
-    if (!cut.Cut() || !HoldsCp949(cut.Dong(), cut.DongBytes(), m_plan.queryBytes)) {
+    if (!cut.Cut(window) || !HoldsCp949(cut.Dong(), cut.DongBytes(), m_plan.queryBytes)) {
         return;
     }
     // Where the last character begins is known only to the decoding path.

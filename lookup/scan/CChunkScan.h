@@ -6,8 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "crt/FileImage.h"
 #include "crt/RegularFile.h"
 #include "crt/TextDecoder.h"
+#include "lookup/scan/ByteScan.h"
 #include "lookup/scan/ByteSearch.h"
 #include "lookup/scan/CLineBuffer.h"
 #include "lookup/scan/CRowDecoder.h"
@@ -18,6 +20,8 @@ class CChunkScan {
     // What the workers of one search share.
     struct Plan {
         const ce::RegularFile* file = nullptr;
+        // The file held whole in memory, read from in its place; nullptr when it is streamed.
+        const ce::FileImage* image = nullptr;
         // The first byte of text, after a BOM.
         unsigned long long start = 0;
         ce::TextEncoding encoding = ce::TextEncoding::Utf8;
@@ -56,8 +60,9 @@ class CChunkScan {
     bool SeekLineStart(CLineBuffer& buffer, unsigned long long to);
     Outcome RunUnits(const Progress& progress);
     void Lines(const char* from, const char* end);
-    void Utf8Line(const char* line, const char* end);
-    void Cp949Line(const char* line, const char* end);
+    // A line, with the first 64 bytes from its start looked at.
+    void Utf8Line(const char* line, const char* end, const ByteScan::Window& window);
+    void Cp949Line(const char* line, const char* end, const ByteScan::Window& window);
     // The pieces of the text, decoded; returns the bytes used.
     std::size_t Decode(std::string_view bytes, bool atEnd);
     bool Stopped() const { return m_stopped || m_pieces.Stopped(); }

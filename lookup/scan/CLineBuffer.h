@@ -1,11 +1,13 @@
 // The bytes of a file from an offset on, read a block at a time: Fill reads more after what
-// is held, Buffer is what is held and not yet consumed, Consume gives bytes up.
+// is held, Buffer is what is held and not yet consumed, Consume gives bytes up. Over an image
+// of the file the blocks are views of the image, and nothing is copied.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "crt/FileImage.h"
 #include "crt/RegularFile.h"
 
 class CLineBuffer {
@@ -13,7 +15,9 @@ class CLineBuffer {
     // The byte scans may read this far past the end of the buffer.
     static constexpr std::size_t kSlack = 64;
 
-    CLineBuffer(const ce::RegularFile& file, std::size_t capacity);
+    // `image`, when given, holds the file with kSlack bytes after it.
+    CLineBuffer(const ce::RegularFile& file, std::size_t capacity,
+                const ce::FileImage* image = nullptr);
 
     // Empties the buffer for the bytes from `offset` on.
     void Start(unsigned long long offset);
@@ -22,7 +26,7 @@ class CLineBuffer {
     // at most half the buffer; false when no byte came (the end of the file, a failed read, or
     // no room).
     bool Fill();
-    std::string_view Buffer() const { return {m_data.data() + m_begin, m_end - m_begin}; }
+    std::string_view Buffer() const { return {m_base + m_begin, m_end - m_begin}; }
     // Where in the file Buffer() begins.
     unsigned long long Offset() const { return m_offset; }
     void Consume(std::size_t n);
@@ -32,8 +36,13 @@ class CLineBuffer {
     bool ReadFailed() const { return m_readFailed; }
 
   private:
+    bool FillFromImage();
+
     const ce::RegularFile& m_file;
+    const ce::FileImage* m_image;
     std::string m_data;
+    // The bytes m_begin and m_end count from: m_data's, or the image's from the file's start.
+    const char* m_base;
     std::size_t m_capacity;
     std::size_t m_begin = 0;
     std::size_t m_end = 0;

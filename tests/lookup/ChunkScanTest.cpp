@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "crt/FileImage.h"
 #include "crt/RegularFile.h"
 #include "crt/TestFiles.h"
 #include "kernel/Utf.h"
@@ -50,7 +51,8 @@ TEST(ChunkScan, ASearchPassOverBytesThatAreNoLongerUtf8StaysInsideItsLine) {
 }
 
 // A buffer more than half full is read on as it stands; one less full is moved to the front
-// and filled. Either way every byte comes once, in order, at its offset.
+// and filled. Either way every byte comes once, in order, at its offset, as over an image of
+// the file, which is always topped up.
 TEST(LineBuffer, FillTopsUpOnlyABufferAtMostHalfFullAndLosesNoByte) {
     test::TempDir dir;
     std::string bytes;
@@ -60,27 +62,39 @@ TEST(LineBuffer, FillTopsUpOnlyABufferAtMostHalfFullAndLosesNoByte) {
     dir.Write("bytes.txt", bytes);
     ce::RegularFile file;
     ASSERT_TRUE(file.Open(dir.CePath("bytes.txt").c_str()));
-    CLineBuffer buffer(file, 16);
-    buffer.Start(0);
-    buffer.Fill();
-    buffer.Consume(3);
-    EXPECT_FALSE(buffer.Fill());
-    EXPECT_EQ(buffer.Buffer(), bytes.substr(3, 13));
-    buffer.Consume(5);
-    EXPECT_TRUE(buffer.Fill());
-    EXPECT_EQ(buffer.Buffer(), bytes.substr(8, 16));
+    ce::FileImage image;
+    ASSERT_TRUE(image.Load(file, CLineBuffer::kSlack));
+    CLineBuffer streamed(file, 16);
+    streamed.Start(0);
+    streamed.Fill();
+    streamed.Consume(3);
+    EXPECT_FALSE(streamed.Fill());
+    EXPECT_EQ(streamed.Buffer(), bytes.substr(3, 13));
+    streamed.Consume(5);
+    EXPECT_TRUE(streamed.Fill());
+    EXPECT_EQ(streamed.Buffer(), bytes.substr(8, 16));
 
-    std::string seen;
-    buffer.Start(0);
-    for (std::size_t step = 1; !buffer.AtEnd() || !buffer.Buffer().empty(); step = step % 11 + 1) {
-        buffer.Fill();
-        const std::string_view held = buffer.Buffer();
-        ASSERT_EQ(buffer.Offset(), seen.size());
-        const std::size_t taken = std::min(step, held.size());
-        seen += held.substr(0, taken);
-        buffer.Consume(taken);
+    const ce::FileImage* const images[] = {nullptr, &image};
+    for (const ce::FileImage* from : images) {
+        CLineBuffer buffer(file, 16, from);
+
+        for (const std::size_t start : {0u, 7u, 299u, 300u}) {
+            std::string seen;
+            buffer.Start(start);
+            for (std::size_t step = 1; !buffer.AtEnd() || !buffer.Buffer().empty();
+                 step = step % 11 + 1) {
+                buffer.Fill();
+                const std::string_view held = buffer.Buffer();
+                ASSERT_EQ(buffer.Offset(), start + seen.size());
+                ASSERT_LE(held.size(), 16u);
+                const std::size_t taken = std::min(step, held.size());
+                seen += held.substr(0, taken);
+                buffer.Consume(taken);
+            }
+            EXPECT_EQ(seen, bytes.substr(start)) << (from ? "image" : "file") << " from " << start;
+            EXPECT_FALSE(buffer.ReadFailed());
+        }
     }
-    EXPECT_EQ(seen, bytes);
 }
 
 // The length is counted sixteen bytes at a time and the rest one by one: a character of four

@@ -16,9 +16,18 @@ using test::Encode;
 using test::Form;
 using test::Row;
 
+using Reading = CPostalScanner::Reading;
+
 // The ways a scan may share out its work: as it chooses, alone in one chunk, in small chunks
-// on threads (so rows are held and handed over), in odd chunks.
-const CPostalScanner::Tuning kTunings[] = {{0, 0}, {1u << 30, 1}, {4093, 4}, {65521, 3}, {97, 2}};
+// on threads (so rows are held and handed over), in odd chunks; over the file read whole into
+// memory and streamed through a buffer.
+const CPostalScanner::Tuning kTunings[] = {{0, 0},
+                                           {1u << 30, 1, Reading::Whole},
+                                           {1u << 30, 1, Reading::Streamed},
+                                           {4093, 4, Reading::Whole},
+                                           {65521, 3, Reading::Streamed},
+                                           {97, 2, Reading::Whole},
+                                           {97, 2, Reading::Streamed}};
 
 struct Rows : CRowSink {
     Rows() : CRowSink(Form::Utf16) {}
@@ -107,6 +116,14 @@ std::string LineKinds(bool beyondBmp) {
     // A wide character across units 79 and 80, ending the first piece's address.
     t += "135-818,a,b,역삼동," + Repeat("e", 57) + wide + "135-819,a,b,역삼동,e\n";
     t += "135-820,a,b,역삼" + wide + "동,e\n";
+    // The first 64 bytes of a line are looked at together: an LF, a comma or a NUL on either
+    // side of their end.
+    for (std::size_t fill = 38; fill <= 44; ++fill) {
+        t += "135-822,a,b,역삼동," + Repeat("f", fill) + "\n";
+        t += "135-823,a,b,역삼동," + Repeat("f", fill) + ",g\n";
+        t += "135-824,a,b,역삼동," + Repeat("f", fill) + std::string(1, '\0') + ",g\n";
+        t += "135-825,a,b," + Repeat("f", fill) + "역삼동,g\n";
+    }
     t += "\n\n,,,,\n";
     t += "135-821,a,b,역삼동,끝" + wide; // no final LF, wide end
     return t;
@@ -136,7 +153,8 @@ TEST(ScanPaths, NationalDataInBothEncodingsAndEveryChunking) {
     test::TempDir dir;
     dir.Write("utf8.csv", utf8);
     dir.Write("cp949.csv", Encode(utf8, Form::Cp949));
-    const std::vector<CPostalScanner::Tuning> tunings = {{0, 0}, {65521, 4}};
+    const std::vector<CPostalScanner::Tuning> tunings = {
+        {0, 0, Reading::Whole}, {0, 0, Reading::Streamed}, {65521, 4}};
     for (const char* name : {"utf8.csv", "cp949.csv"}) {
         for (const std::u16string query : {u"역삼", u"동", u"1", u"없는동네", u"∼"}) {
             std::vector<Row> rows = SameEveryWay(dir.CePath(name), query, tunings);
@@ -151,7 +169,8 @@ TEST(ScanPaths, RandomFilesInEveryChunking) {
     std::mt19937 random(7411);
     test::TempDir dir;
     const std::u16string queries[] = {u"삼", u"동", u"a", u"1", u" ", u"\U0001F600", u"\r"};
-    const std::vector<CPostalScanner::Tuning> tunings = {{0, 0}, {97, 3}, {1021, 2}};
+    const std::vector<CPostalScanner::Tuning> tunings = {
+        {0, 0, Reading::Whole}, {0, 0, Reading::Streamed}, {97, 3}, {1021, 2}};
     std::size_t rows = 0;
     for (int round = 0; round < 60; ++round) {
         std::string text = test::RandomText(random, round % 4 != 0);
@@ -177,7 +196,8 @@ TEST(ScanPaths, ManyMegabytesCutInsideLinesAndCharacters) {
         }
         text += "\n";
     }
-    const std::vector<CPostalScanner::Tuning> tunings = {{0, 0}, {4093, 4}, {65537, 6}};
+    const std::vector<CPostalScanner::Tuning> tunings = {
+        {0, 0}, {4093, 4}, {65537, 6, Reading::Whole}};
     bool insideCharacter = false;
     for (std::size_t at = 4093; at < text.size(); at += 4093) {
         insideCharacter = insideCharacter || (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
@@ -272,7 +292,8 @@ TEST(ScanPaths, EveryChunkSizeWithOneAndThreeThreads) {
     }
     std::vector<CPostalScanner::Tuning> tunings;
     for (std::size_t chunk = 1; chunk <= 120; ++chunk) {
-        tunings.push_back({chunk, 1});
+        tunings.push_back({chunk, 1, Reading::Whole});
+        tunings.push_back({chunk, 1, Reading::Streamed});
         tunings.push_back({chunk, 3});
     }
     test::TempDir dir;
