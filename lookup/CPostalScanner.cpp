@@ -12,6 +12,7 @@
 #include "crt/RegularFile.h"
 #include "crt/TextDecoder.h"
 #include "crt/TextEncodingRule.h"
+#include "kernel/Utf.h"
 #include "lookup/CRowPart.h"
 #include "lookup/scan/ByteSearch.h"
 #include "lookup/scan/CChunkScan.h"
@@ -136,6 +137,20 @@ class Search {
     std::size_t m_takenRows = 0;
 };
 
+// Whether a text is read whole into memory before it is checked and searched, so that it is
+// read once: one of a few megabytes that may be UTF-8, as its first bytes are. Without huge
+// pages the image's faults cost more than a second read; a text seen not to be UTF-8 is
+// searched at once, in one read anyway.
+bool ReadsWhole(Reading reading, unsigned long long size, std::string_view sample,
+                const CChunkScan::Plan& plan) {
+    if (reading != Reading::Chosen) {
+        return reading == Reading::Whole;
+    }
+    return size < kWholeBelow && ce::FileImage::HugePages() &&
+           plan.encoding == ce::TextEncoding::Utf8 &&
+           ce::Utf8Validator().Feed(sample.data() + plan.start, sample.size() - plan.start);
+}
+
 } // namespace
 
 CPostalScanner::CPostalScanner(LPCTSTR query) : m_strQuery(query) {}
@@ -150,24 +165,17 @@ CPostalScanner::Result CPostalScanner::Scan(LPCTSTR path, CRowSink& sink) const 
     result.opened = TRUE;
     std::optional<Search> search;
     try {
-        ce::FileImage image;
-        // Without huge pages the image's faults cost more than a second read.
-        const Reading reading = m_tuning.reading != Reading::Chosen ? m_tuning.reading
-                                : file.Size() < kWholeBelow && ce::FileImage::HugePages()
-                                    ? Reading::Whole
-                                    : Reading::Streamed;
-        const bool whole = reading == Reading::Whole && image.Load(file, CLineBuffer::kSlack);
-        std::string read;
-        if (!whole) {
-            read.resize(kSample);
-            read.resize(file.ReadAt(0, read.data(), read.size()));
-        }
-        const std::string_view sample = whole ? image.Text().substr(0, kSample) : read;
+        std::string sample(kSample, '\0');
+        sample.resize(file.ReadAt(0, sample.data(), sample.size()));
         CChunkScan::Plan plan;
         plan.file = &file;
-        plan.image = whole ? &image : nullptr;
-        plan.query = m_strQuery.str();
         plan.start = ce::TextEncodingRule::Bom(sample, plan.encoding);
+        ce::FileImage image;
+        if (ReadsWhole(m_tuning.reading, file.Size(), sample, plan) &&
+            image.Load(file, CLineBuffer::kSlack)) {
+            plan.image = &image;
+        }
+        plan.query = m_strQuery.str();
         // Without a BOM the text is UTF-8 if all of it is, else CP949. Either is parsed in its
         // bytes once that is known; UTF-8 after a BOM only when it is well-formed.
         if (plan.encoding == ce::TextEncoding::Utf8) {
