@@ -237,6 +237,16 @@ std::chrono::milliseconds Pump(const std::function<bool()>& done, int limitMs) {
     return longest;
 }
 
+// Asks from a thread standing in for another copy while this one serves the request; whether
+// the running copy was found.
+bool AskWhileServing(ce::SingleInstance& asker, const int& calls, int limitMs) {
+    bool found = false;
+    std::thread thread([&] { found = asker.AskRunningCopyToFront(); });
+    Pump([&] { return calls > 0; }, limitMs);
+    thread.join();
+    return found;
+}
+
 int ConnectTo(const std::string& path) {
     int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
@@ -321,10 +331,8 @@ TEST_F(SingleInstanceUnitTest, TheSocketLivesInTheRuntimeDirectoryWhileListening
     }
 
     // A request from a thread standing in for the other copy, served on this one.
-    bool found = false;
-    std::thread asker([&] { found = ce::SingleInstance(Name()).AskRunningCopyToFront(); });
-    Pump([&] { return calls > 0; }, 4000);
-    asker.join();
+    ce::SingleInstance asker(Name());
+    const bool found = AskWhileServing(asker, calls, 4000);
     EXPECT_TRUE(found);
     EXPECT_EQ(calls, 1);
 
@@ -383,10 +391,8 @@ TEST_F(SingleInstanceUnitTest, ASlowCopyIsDroppedWithoutHoldingUpTheLoop) {
     EXPECT_LT(droppedAfterMs, 500);
     EXPECT_EQ(calls, 0);
 
-    bool found = false;
-    std::thread asker([&] { found = ce::SingleInstance(Name()).AskRunningCopyToFront(); });
-    Pump([&] { return calls > 0; }, 3000);
-    asker.join();
+    ce::SingleInstance asker(Name());
+    const bool found = AskWhileServing(asker, calls, 3000);
     EXPECT_TRUE(found);
     EXPECT_EQ(calls, 1);
 }
@@ -415,10 +421,7 @@ TEST_F(SingleInstanceUnitTest, ACopyThatWentOnIsFoundOnceTheFirstHasGone) {
         ASSERT_TRUE(second.IsListening());
         // Inside the three looks of a start that began as the first copy ended.
         EXPECT_LT(took.count(), 1500);
-        bool found = false;
-        std::thread asker([&] { found = third.AskRunningCopyToFront(); });
-        Pump([&] { return calls > 0; }, 4000);
-        asker.join();
+        const bool found = AskWhileServing(third, calls, 4000);
         EXPECT_TRUE(found);
         EXPECT_EQ(calls, 1);
     }
@@ -466,10 +469,8 @@ TEST_F(SingleInstanceUnitTest, AnotherUsersRequestIsNotHeard) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "3: not reached, 5: answered";
     EXPECT_EQ(calls, 0);
     // This user's copy is still heard after it.
-    bool found = false;
-    std::thread asker([&] { found = ce::SingleInstance(Name()).AskRunningCopyToFront(); });
-    Pump([&] { return calls > 0; }, 3000);
-    asker.join();
+    ce::SingleInstance asker(Name());
+    const bool found = AskWhileServing(asker, calls, 3000);
     EXPECT_TRUE(found);
     EXPECT_EQ(calls, 1);
 }
@@ -497,10 +498,7 @@ int RuleHoldsIn(const std::string& expectedDir) {
     if (!second.AlreadyRunning()) {
         return 14;
     }
-    bool found = false;
-    std::thread asker([&] { found = second.AskRunningCopyToFront(); });
-    Pump([&] { return calls > 0; }, 5000);
-    asker.join();
+    const bool found = AskWhileServing(second, calls, 5000);
     if (!found || calls != 1) {
         return 15;
     }
