@@ -20,9 +20,6 @@ constexpr std::size_t kBlock = 1 << 16;
 constexpr std::size_t kLineChars = 80;
 constexpr std::size_t kCodeChars = 7;
 constexpr std::size_t kAddressStart = 8;
-// Well-formed UTF-8 takes at most three bytes a unit, CP949 two.
-constexpr std::size_t kMostUtf8Bytes = kLineChars * 3;
-constexpr std::size_t kMostCp949Bytes = kLineChars * 2;
 
 // After this many hits on consecutive lines, the next lines are parsed without a search.
 constexpr int kDenseLines = 4;
@@ -78,11 +75,7 @@ bool HoldsBytes(const char* field, std::size_t n, std::string_view query, Accept
     return false;
 }
 
-bool HoldsUtf8(const char* field, std::size_t n, std::string_view query) {
-    return HoldsBytes(field, n, query, [](std::size_t) { return true; });
-}
-
-// The same in CP949, where a hit counts only where a character starts.
+// Whether a CP949 field holds the query's bytes where a character starts.
 bool HoldsCp949(const char* field, std::size_t n, std::string_view query) {
     const auto* p = reinterpret_cast<const unsigned char*>(field);
     std::size_t character = 0;
@@ -186,6 +179,39 @@ class ByteLine {
     std::size_t m_commas = 0;
     std::size_t m_length = 0;
     std::size_t m_addressEnd = 0;
+};
+
+// What parsing a line in its bytes needs of the encoding.
+struct Utf8Form {
+    // Well-formed UTF-8 takes at most three bytes a unit.
+    static constexpr std::size_t kMostBytes = kLineChars * 3;
+    static std::size_t Characters(const char* p, std::size_t n) {
+        return ByteScan::Utf16Length(p, n);
+    }
+    static bool Holds(const char* field, std::size_t n, std::string_view query) {
+        return HoldsBytes(field, n, query, [](std::size_t) { return true; });
+    }
+    // A multi-byte last character is one unit or two: the decoding path knows which.
+    static bool EndKnown(const ByteLine& cut) {
+        return cut.EndsInSeparator() || cut.LastByte() < 0x80;
+    }
+    static bool Give(CRowDecoder& rows, std::string_view code, std::string_view address) {
+        return rows.Utf8(code, address);
+    }
+};
+
+// CP949, whose second bytes never take the value of a comma, a NUL or a line end.
+struct Cp949Form {
+    static constexpr std::size_t kMostBytes = kLineChars * 2;
+    static std::size_t Characters(const char* p, std::size_t n) { return Cp949Characters(p, n); }
+    static bool Holds(const char* field, std::size_t n, std::string_view query) {
+        return HoldsCp949(field, n, query);
+    }
+    // Where the last character begins is known only to the decoding path.
+    static bool EndKnown(const ByteLine& cut) { return cut.EndsInSeparator(); }
+    static bool Give(CRowDecoder& rows, std::string_view code, std::string_view address) {
+        return rows.Cp949(code, address);
+    }
 };
 
 } // namespace
@@ -366,67 +392,40 @@ void CChunkScan::Lines(const char* from, const char* end) {
         if (!m_plan.bytes) {
             Decode(std::string_view(line, static_cast<std::size_t>(lineEnd - line)), true);
         } else if (m_plan.encoding == ce::TextEncoding::Utf8) {
-            Utf8Line(line, lineEnd, window);
+            ParsedLine<Utf8Form>(line, lineEnd, window);
         } else {
-            Cp949Line(line, lineEnd, window);
+            ParsedLine<Cp949Form>(line, lineEnd, window);
         }
         p = lineEnd;
     }
 }
 
-// A line of well-formed UTF-8 that one line buffer takes whole, parsed in its bytes; any other
-// line is decoded and cut into pieces.
-void CChunkScan::Utf8Line(const char* line, const char* end, const ByteScan::Window& window) {
+// A line that one line buffer takes whole, parsed in its bytes; any other line is decoded and
+// cut into pieces.
+template <typename Form>
+void CChunkScan::ParsedLine(const char* line, const char* end, const ByteScan::Window& window) {
     ByteLine cut(line, end);
     const std::size_t bytes = cut.Bytes();
     const std::size_t lf = cut.EndsInLf();
     auto slow = [&] { Decode(std::string_view(line, static_cast<std::size_t>(end - line)), true); };
-    // More bytes than well-formed UTF-8 can be means the file changed since it was checked,
-    // and only the decoding path is safe with them.
-    if (bytes > kMostUtf8Bytes ||
-        (bytes + lf > kLineChars && ByteScan::Utf16Length(line, bytes) + lf > kLineChars) ||
+    // More bytes than the form takes means a line of more than 80 characters or, in UTF-8, a
+    // file changed since it was checked: only the decoding path is safe with them.
+    if (bytes > Form::kMostBytes ||
+        (bytes + lf > kLineChars && Form::Characters(line, bytes) + lf > kLineChars) ||
         !ByteScan::IsAscii(line, std::min(bytes, kAddressStart))) {
         slow();
         return;
     }
-    if (!cut.Cut(window) || !HoldsUtf8(cut.Dong(), cut.DongBytes(), m_plan.queryBytes)) {
+    if (!cut.Cut(window) || !Form::Holds(cut.Dong(), cut.DongBytes(), m_plan.queryBytes)) {
         return;
     }
-    // A multi-byte last character is one unit or two: the decoding path knows which.
-    if (!cut.EndsInSeparator() && cut.LastByte() >= 0x80) {
+    if (!Form::EndKnown(cut)) {
         slow();
         return;
     }
-    char text[kMostUtf8Bytes + 1];
+    char text[Form::kMostBytes + 1];
     std::string_view code;
     std::string_view address;
     cut.Texts(text, code, address);
-    m_stopped = !m_rows.Utf8(code, address);
-}
-
-// The same for CP949, whose second bytes never take the value of a comma, a NUL or a line end.
-void CChunkScan::Cp949Line(const char* line, const char* end, const ByteScan::Window& window) {
-    ByteLine cut(line, end);
-    const std::size_t bytes = cut.Bytes();
-    const std::size_t lf = cut.EndsInLf();
-    auto slow = [&] { Decode(std::string_view(line, static_cast<std::size_t>(end - line)), true); };
-    if (bytes > kMostCp949Bytes ||
-        (bytes + lf > kLineChars && Cp949Characters(line, bytes) + lf > kLineChars) ||
-        !ByteScan::IsAscii(line, std::min(bytes, kAddressStart))) {
-        slow();
-        return;
-    }
-    if (!cut.Cut(window) || !HoldsCp949(cut.Dong(), cut.DongBytes(), m_plan.queryBytes)) {
-        return;
-    }
-    // Where the last character begins is known only to the decoding path.
-    if (!cut.EndsInSeparator()) {
-        slow();
-        return;
-    }
-    char text[kMostCp949Bytes + 1];
-    std::string_view code;
-    std::string_view address;
-    cut.Texts(text, code, address);
-    m_stopped = !m_rows.Cp949(code, address);
+    m_stopped = !Form::Give(m_rows, code, address);
 }

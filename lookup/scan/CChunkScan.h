@@ -60,9 +60,9 @@ class CChunkScan {
     bool SeekLineStart(CLineBuffer& buffer, unsigned long long to);
     Outcome RunUnits(const Progress& progress);
     void Lines(const char* from, const char* end);
-    // A line, with the first 64 bytes from its start looked at.
-    void Utf8Line(const char* line, const char* end, const ByteScan::Window& window);
-    void Cp949Line(const char* line, const char* end, const ByteScan::Window& window);
+    // A line of UTF-8 or CP949 (the Form), with the first 64 bytes from its start looked at.
+    template <typename Form>
+    void ParsedLine(const char* line, const char* end, const ByteScan::Window& window);
     // The pieces of the text, decoded; returns the bytes used.
     std::size_t Decode(std::string_view bytes, bool atEnd);
     bool Stopped() const { return m_stopped || m_pieces.Stopped(); }

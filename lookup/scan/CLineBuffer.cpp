@@ -6,7 +6,7 @@
 CLineBuffer::CLineBuffer(const ce::RegularFile& file, std::size_t capacity,
                          const ce::FileImage* image)
     : m_file(file), m_image(image), m_data(image ? 0 : capacity + kSlack, '\0'),
-      m_base(image ? image->Text().data() : m_data.data()), m_capacity(capacity) {}
+      m_capacity(capacity) {}
 
 void CLineBuffer::Start(unsigned long long offset) {
     m_offset = offset;

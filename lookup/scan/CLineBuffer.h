@@ -26,7 +26,9 @@ class CLineBuffer {
     // at most half the buffer; false when no byte came (the end of the file, a failed read, or
     // no room).
     bool Fill();
-    std::string_view Buffer() const { return {m_base + m_begin, m_end - m_begin}; }
+    std::string_view Buffer() const {
+        return {(m_image ? m_image->Text().data() : m_data.data()) + m_begin, m_end - m_begin};
+    }
     // Where in the file Buffer() begins.
     unsigned long long Offset() const { return m_offset; }
     void Consume(std::size_t n);
@@ -40,9 +42,8 @@ class CLineBuffer {
 
     const ce::RegularFile& m_file;
     const ce::FileImage* m_image;
+    // The bytes read; over an image m_begin and m_end count in the image, from the file's start.
     std::string m_data;
-    // The bytes m_begin and m_end count from: m_data's, or the image's from the file's start.
-    const char* m_base;
     std::size_t m_capacity;
     std::size_t m_begin = 0;
     std::size_t m_end = 0;

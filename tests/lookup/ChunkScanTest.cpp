@@ -2,6 +2,7 @@
 // check and the search gives it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "crt/FileImage.h"
@@ -94,6 +95,38 @@ TEST(LineBuffer, FillTopsUpOnlyABufferAtMostHalfFullAndLosesNoByte) {
             EXPECT_EQ(seen, bytes.substr(start)) << (from ? "image" : "file") << " from " << start;
             EXPECT_FALSE(buffer.ReadFailed());
         }
+    }
+}
+
+// A file cut short after it was opened ends where it was cut, with a failed read, read from
+// the file or from an image taken after the cut; a start past the cut has nothing.
+TEST(LineBuffer, AFileCutShortAfterItWasOpenedEndsAtTheCutWithAFailedRead) {
+    test::TempDir dir;
+    const std::string bytes(300, 'x');
+    dir.Write("cut.txt", bytes);
+    ce::RegularFile file;
+    ASSERT_TRUE(file.Open(dir.CePath("cut.txt").c_str()));
+    std::filesystem::resize_file(dir.Path("cut.txt"), 120);
+    ce::FileImage image;
+    ASSERT_TRUE(image.Load(file, CLineBuffer::kSlack));
+    EXPECT_EQ(image.Text().size(), 120u);
+    EXPECT_TRUE(image.ReadFailed());
+    const ce::FileImage* const images[] = {nullptr, &image};
+    for (const ce::FileImage* from : images) {
+        CLineBuffer buffer(file, 16, from);
+        std::size_t seen = 0;
+        buffer.Start(0);
+        while (buffer.Fill() || !buffer.Buffer().empty()) {
+            seen += buffer.Buffer().size();
+            buffer.Consume(buffer.Buffer().size());
+        }
+        EXPECT_EQ(seen, 120u) << (from ? "image" : "file");
+        EXPECT_TRUE(buffer.AtEnd());
+        EXPECT_TRUE(buffer.ReadFailed()) << (from ? "image" : "file");
+        buffer.Start(200);
+        buffer.Fill();
+        EXPECT_TRUE(buffer.Buffer().empty());
+        EXPECT_TRUE(buffer.ReadFailed()) << (from ? "image" : "file") << " from 200";
     }
 }
 
