@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QtGlobal>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -16,6 +17,17 @@ constexpr int kConnectTimeoutMs = 2000;
 std::string Env(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
+}
+
+// The value of Qt's option -name (or --name) as Qt takes it, the last one given; else `value`.
+std::string Option(int argc, char** argv, const char* name, std::string value) {
+    const std::string single = std::string("-") + name;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (argv[i] == single || argv[i] == "-" + single) {
+            value = argv[++i];
+        }
+    }
+    return value;
 }
 
 } // namespace
@@ -52,16 +64,27 @@ bool QtDisplayProbe::WaylandAnswers(const std::string& socket) {
     return probe.Connect(socket, kConnectTimeoutMs) == LocalSocket::Reach::Connected;
 }
 
-std::string QtDisplayProbe::Problem() {
-    const std::string platform = Env("QT_QPA_PLATFORM");
-    const bool anyPlatform = platform.empty();
-    // Another chosen platform (offscreen, vnc, ...) needs neither display.
-    if (!anyPlatform && platform.rfind("xcb", 0) != 0 && platform.rfind("wayland", 0) != 0) {
-        return {};
+std::string QtDisplayProbe::Problem(int argc, char** argv) {
+    const std::string platforms = Option(argc, argv, "platform", Env("QT_QPA_PLATFORM"));
+    const bool anyPlatform = platforms.empty();
+    bool xcb = anyPlatform;
+    bool waylandPlatform = anyPlatform;
+    // Qt tries a list of platforms in turn; one that needs neither display (offscreen, vnc,
+    // ...) always starts.
+    for (std::size_t at = 0; at <= platforms.size() && !anyPlatform;) {
+        const std::size_t end = std::min(platforms.find(';', at), platforms.size());
+        const std::string name = platforms.substr(at, end - at);
+        if (name.rfind("xcb", 0) == 0) {
+            xcb = true;
+        } else if (name.rfind("wayland", 0) == 0) {
+            waylandPlatform = true;
+        } else if (!name.empty()) {
+            return {};
+        }
+        at = end + 1;
     }
-    const std::string x = anyPlatform || platform.rfind("xcb", 0) == 0 ? Env("DISPLAY") : "";
-    const std::string wayland =
-        anyPlatform || platform.rfind("wayland", 0) == 0 ? Env("WAYLAND_DISPLAY") : "";
+    const std::string x = xcb ? Option(argc, argv, "display", Env("DISPLAY")) : "";
+    const std::string wayland = waylandPlatform ? Env("WAYLAND_DISPLAY") : "";
     if (x.empty() && wayland.empty()) {
         return "Posvia: no display (set DISPLAY or WAYLAND_DISPLAY, or use posvia-find)";
     }

@@ -8,9 +8,10 @@ namespace ce {
 
 class QtDisplayProbe {
   public:
-    // The one line to print when there is no display to draw on, empty when there is one.
-    // When only one of an X and a Wayland display answers, Qt is pointed at that one.
-    static std::string Problem();
+    // The one line to print when there is no display to draw on, empty when there is one;
+    // -platform and -display among the arguments choose as they will for Qt. When only one of
+    // an X and a Wayland display answers, Qt is pointed at that one.
+    static std::string Problem(int argc, char** argv);
 
   private:
     // A local X display answers when its server's socket takes a connection.

@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -28,8 +29,10 @@ std::string ReadAll(int fd) {
 }
 
 struct Display {
-    const char* x;       // DISPLAY, NULL for unset
-    const char* wayland; // WAYLAND_DISPLAY, NULL for unset
+    const char* x;                   // DISPLAY, NULL for unset
+    const char* wayland;             // WAYLAND_DISPLAY, NULL for unset
+    const char* platform = nullptr;  // QT_QPA_PLATFORM, NULL for unset
+    std::vector<const char*> args{}; // after the program's name
 };
 
 Outcome Start(const Display& display, const std::string& runtimeDir) {
@@ -52,8 +55,14 @@ Outcome Start(const Display& display, const std::string& runtimeDir) {
         if (display.wayland) {
             setenv("WAYLAND_DISPLAY", display.wayland, 1);
         }
+        if (display.platform) {
+            setenv("QT_QPA_PLATFORM", display.platform, 1);
+        }
         setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
-        execl(POSVIA_BUILD_DIR "/posvia", "posvia", static_cast<char*>(nullptr));
+        std::vector<const char*> argv = {"posvia"};
+        argv.insert(argv.end(), display.args.begin(), display.args.end());
+        argv.push_back(nullptr);
+        execv(POSVIA_BUILD_DIR "/posvia", const_cast<char* const*>(argv.data()));
         _exit(127);
     }
     close(out[1]);
@@ -104,6 +113,14 @@ TEST_F(NoDisplay, SaysSoInOneLineAndExitsWithOne) {
         {{nullptr, m_stale.c_str()}, "Posvia: cannot open display " + m_stale + "\n"},
         {{":97", "wayland-stale"},
          "Posvia: cannot open display :97 or " + m_runtime + "/wayland-stale\n"},
+        // Qt's own options choose the display and the platform, the last one given.
+        {{nullptr, nullptr, nullptr, {"-display", ":96", "--display", ":97"}},
+         "Posvia: cannot open display :97\n"},
+        {{nullptr, "wayland-97", nullptr, {"-platform", "xcb"}},
+         "Posvia: no display (set DISPLAY or WAYLAND_DISPLAY, or use posvia-find)\n"},
+        // A list of platforms is tried in turn.
+        {{":97", "wayland-97", "wayland;xcb"},
+         "Posvia: cannot open display :97 or " + m_runtime + "/wayland-97\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.err);

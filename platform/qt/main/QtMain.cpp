@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     if (int status = 0; ce::AnswerStartOptions(argc, argv, status)) {
         return status;
     }
-    if (std::string problem = ce::QtDisplayProbe::Problem(); !problem.empty()) {
+    if (std::string problem = ce::QtDisplayProbe::Problem(argc, argv); !problem.empty()) {
         std::fprintf(stderr, "%s\n", problem.c_str());
         return 1;
     }
