@@ -82,7 +82,7 @@ BOOL SHHandleWMActivate(HWND hwnd, WPARAM wParam, LPARAM, void* info, DWORD) {
         return TRUE;
     }
     if (!sai->fActive && sai->fSipOnDeactivation) {
-        ce::ShellScreen::Instance().ShowSip(sai->fSipUp != 0);
+        ce::ShellScreen::Instance().RequestSip(sai->fSipUp != 0);
     }
     sai->fActive = 1;
     return TRUE;

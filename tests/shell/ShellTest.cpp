@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "driver/CoreCalls.h"
 #include "null/NullPeer.h"
 #include "null/RecordingSurface.h"
 #include "shell/ShellCore.h"
@@ -207,6 +208,11 @@ TEST_F(ShellTest, ActivationKeepsTheDialogsPanelState) {
     SipShowIM(SIPF_OFF);
     SHHandleWMActivate(a, MAKEWPARAM(WA_ACTIVE, 0), 0, &sai, 0);
     EXPECT_TRUE(ce::SipIsUp()) << "the panel comes back with the window that had it up";
+    // A desktop key while the window was away keeps the panel down when it comes back.
+    EXPECT_TRUE(SHHandleWMActivate(a, MAKEWPARAM(WA_INACTIVE, 0), 0, &sai, 0));
+    ce::SipUserDesktopKey();
+    SHHandleWMActivate(a, MAKEWPARAM(WA_ACTIVE, 0), 0, &sai, 0);
+    EXPECT_FALSE(ce::SipIsUp()) << "a desktop key keeps it down";
     SHACTIVATEINFO bad{};
     EXPECT_FALSE(SHHandleWMActivate(a, MAKEWPARAM(WA_ACTIVE, 0), 0, &bad, 0));
     SHINITDLGINFO noMask{0, a, SHIDIF_SIZEDLGFULLSCREEN};
