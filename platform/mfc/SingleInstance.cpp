@@ -110,6 +110,7 @@ bool SingleInstance::Listen(std::function<void()> bringToFront) {
     }
     m_bringToFront = std::move(bringToFront);
     if (StartListening()) {
+        EndRetry();
         return true;
     }
     if (!m_retrying) {
@@ -134,16 +135,19 @@ void SingleInstance::OnRetryListen() {
         m_retry.Arm(kListenRetryMs);
         return;
     }
-    RemoveIdleSource(m_retry.Descriptor());
-    m_retrying = false;
+    EndRetry();
 }
 
-void SingleInstance::StopListening() {
+void SingleInstance::EndRetry() {
     if (m_retrying) {
         RemoveIdleSource(m_retry.Descriptor());
         m_retry.Disarm();
         m_retrying = false;
     }
+}
+
+void SingleInstance::StopListening() {
+    EndRetry();
     m_bringToFront = nullptr;
     if (!m_listener.IsListening()) {
         return;

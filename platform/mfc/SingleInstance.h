@@ -50,6 +50,7 @@ class SingleInstance {
 
     bool StartListening();
     void OnRetryListen();
+    void EndRetry();
     void OnConnectionWaiting();
     void OnRequestBytes();
     void EndRequest();

@@ -432,6 +432,18 @@ TEST_F(SingleInstanceUnitTest, ACopyThatWentOnIsFoundOnceTheFirstHasGone) {
 
 // A process of another user that reaches the socket, its fences opened on purpose, is not
 // heard: only this user's copies may bring the window forward.
+// Listening again once the name is free, before the retry came round, ends the retry.
+TEST_F(SingleInstanceUnitTest, ListeningAgainOnceTheNameIsFreeEndsTheRetry) {
+    auto first = std::make_unique<ce::SingleInstance>(Name());
+    ASSERT_TRUE(first->Listen([] {}));
+    ce::SingleInstance second(Name());
+    EXPECT_FALSE(second.Listen([] {}));
+    EXPECT_EQ(ce::IdleSourceFds().size(), 2u) << "the first's listener and the retry";
+    first.reset();
+    EXPECT_TRUE(second.Listen([] {}));
+    EXPECT_EQ(ce::IdleSourceFds().size(), 1u) << "the listener alone";
+}
+
 TEST_F(SingleInstanceUnitTest, AnotherUsersRequestIsNotHeard) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root to run a process as another user";
