@@ -4,6 +4,7 @@
 
 #include "driver/CoreCalls.h"
 #include "qt/QtConvert.h"
+#include "qt/QtPainterSurface.h"
 #include "qt/QtScaledView.h"
 #include "user/WinUser.h"
 
@@ -38,9 +39,7 @@ QRect QtBarButtonAccessible::rect() const {
     if (!m_bar || !ShellGetBarButton(m_hwnd, &name, &r)) {
         return QRect();
     }
-    return QtScaledView::ToDesktop(m_bar, QRect(static_cast<int>(r.left), static_cast<int>(r.top),
-                                                static_cast<int>(r.right - r.left),
-                                                static_cast<int>(r.bottom - r.top)));
+    return QtScaledView::ToDesktop(m_bar, QtPainterSurface::ToRect(r));
 }
 
 QAccessible::State QtBarButtonAccessible::state() const {

@@ -31,6 +31,7 @@
 #include "qt/QtListPeer.h"
 #include "qt/QtMessageFrame.h"
 #include "qt/QtPaintedPeer.h"
+#include "qt/QtPainterSurface.h"
 #include "qt/QtPopupMenu.h"
 #include "qt/QtScaledView.h"
 #include "qt/QtScreen.h"
@@ -287,8 +288,7 @@ int QtDriver::MessageBox(HWND owner, std::u16string_view text, std::u16string_vi
     if (owner && IsWindow(owner) && IsWindowVisible(owner)) {
         RECT r{};
         GetWindowRect(owner, &r);
-        over = QRect(static_cast<int>(r.left), static_cast<int>(r.top),
-                     static_cast<int>(r.right - r.left), static_cast<int>(r.bottom - r.top));
+        over = QtPainterSurface::ToRect(r);
     }
     frame->Place(over);
     m_boxes.push_back(frame);

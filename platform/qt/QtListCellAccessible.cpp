@@ -6,6 +6,7 @@
 #include "qt/QtDriver.h"
 #include "qt/QtListAccessible.h"
 #include "qt/QtListWidget.h"
+#include "qt/QtPainterSurface.h"
 #include "qt/QtScaledView.h"
 
 namespace ce {
@@ -61,9 +62,7 @@ QRect QtListCellAccessible::rect() const {
                                      reinterpret_cast<LPARAM>(&r))) {
             return QRect();
         }
-        return QtScaledView::ToDesktop(
-            widget, QRect(static_cast<int>(r.left), static_cast<int>(r.top),
-                          static_cast<int>(r.right - r.left), static_cast<int>(r.bottom - r.top)));
+        return QtScaledView::ToDesktop(widget, QtPainterSurface::ToRect(r));
     }
     RECT r{};
     r.top = m_column;
@@ -72,10 +71,7 @@ QRect QtListCellAccessible::rect() const {
                       reinterpret_cast<LPARAM>(&r))) {
         return QRect();
     }
-    return QtScaledView::ToDesktop(m_list->viewport(),
-                                   QRect(static_cast<int>(r.left), static_cast<int>(r.top),
-                                         static_cast<int>(r.right - r.left),
-                                         static_cast<int>(r.bottom - r.top)));
+    return QtScaledView::ToDesktop(m_list->viewport(), QtPainterSurface::ToRect(r));
 }
 
 QAccessible::State QtListCellAccessible::state() const {

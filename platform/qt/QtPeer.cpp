@@ -123,8 +123,7 @@ QWidget* QtPeer::Container() const {
 QRect QtPeer::Geometry() const {
     RECT r{};
     GetWindowRect(m_hwnd, &r);
-    QRect rect(static_cast<int>(r.left), static_cast<int>(r.top),
-               static_cast<int>(r.right - r.left), static_cast<int>(r.bottom - r.top));
+    QRect rect = QtPainterSurface::ToRect(r);
     if (IsTopLevel()) {
         return rect;
     }
