@@ -19,8 +19,6 @@ namespace ce {
 // The name a screen reader gives a control that has no text of its own: the text of the
 // nearest STATIC before it among its siblings, without its "&" marks (empty for none).
 std::u16string WindowGetLabel(HWND control);
-// That STATIC, NULL for none.
-HWND WindowGetLabelWindow(HWND control);
 
 // List view (commctrl/)
 

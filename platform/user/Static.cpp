@@ -39,6 +39,17 @@ void Paint(HWND hwnd) {
     EndPaint(hwnd, &ps);
 }
 
+// The STATIC that names a control, NULL for none.
+HWND LabelWindow(HWND control) {
+    for (HWND before = GetWindow(control, GW_HWNDPREV); before;
+         before = GetWindow(before, GW_HWNDPREV)) {
+        if (IsClass(before, u"STATIC") && GetWindowTextLengthW(before) > 0) {
+            return before;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 UINT StaticTextFormat(HWND hwnd) {
@@ -79,18 +90,8 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-HWND WindowGetLabelWindow(HWND control) {
-    for (HWND before = GetWindow(control, GW_HWNDPREV); before;
-         before = GetWindow(before, GW_HWNDPREV)) {
-        if (IsClass(before, u"STATIC") && GetWindowTextLengthW(before) > 0) {
-            return before;
-        }
-    }
-    return nullptr;
-}
-
 std::u16string WindowGetLabel(HWND control) {
-    HWND label = control ? WindowGetLabelWindow(control) : nullptr;
+    HWND label = control ? LabelWindow(control) : nullptr;
     if (!label) {
         return {};
     }
