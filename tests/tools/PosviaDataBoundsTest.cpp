@@ -168,6 +168,24 @@ TEST(PosviaDataBounds, ALinkIsFollowedAndKept) {
     EXPECT_EQ(test::Entries(dir.Path("real")), (std::vector<std::string>{"new.csv", "posvia.csv"}));
 }
 
+// A link that another user left in a folder all may write to (sticky) is not followed.
+TEST(PosviaDataBounds, ALinkAnotherUserLeftInASharedFolderIsNotFollowed) {
+    test::TempDir dir;
+    dir.Write("mine.csv", kOld);
+    const std::string shared = dir.Path("shared");
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    const std::string link = shared + "/posvia.csv";
+    std::filesystem::create_symlink(dir.Path("mine.csv"), link);
+    if (lchown(link.c_str(), 65534, 65534) != 0 || geteuid() == 65534) {
+        GTEST_SKIP() << "giving a link to another user takes root";
+    }
+    Result r = RunData({"-o", link, kLots});
+    EXPECT_EQ(r.status, 74) << r.err;
+    EXPECT_EQ(test::ReadBytes(dir.Path("mine.csv")), kOld);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+}
+
 TEST(PosviaDataBounds, AFullFileSystemNamesTheReasonAndKeepsTheTarget) {
     test::TempDir dir;
     const std::string small = dir.Path("small");

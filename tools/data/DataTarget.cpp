@@ -1,7 +1,6 @@
 #include "data/DataTarget.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -15,27 +14,6 @@ namespace posviadata {
 
 namespace {
 
-// The path a chain of links ends at, the last one possibly not there yet.
-std::string FollowLinks(std::string path) {
-    for (int hop = 0; hop < 40; ++hop) {
-        struct stat st;
-        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            break;
-        }
-        char target[PATH_MAX];
-        const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
-        if (n < 0) {
-            break;
-        }
-        const std::string link(target, static_cast<std::size_t>(n));
-        const std::size_t slash = path.rfind('/');
-        path = link.starts_with('/') || slash == std::string::npos
-                   ? link
-                   : path.substr(0, slash + 1) + link;
-    }
-    return path;
-}
-
 std::string Absolute(const std::string& path) {
     std::error_code ec;
     std::filesystem::path absolute = std::filesystem::absolute(path, ec);
@@ -46,7 +24,7 @@ std::string Absolute(const std::string& path) {
 
 DataTarget::~DataTarget() {
     if (m_replace) {
-        // Closed without Close: the target is left as it was.
+        // Only where Close was not reached: closing the writer puts what was written in place.
         std::fclose(m_replace);
     }
     if (m_ownFd) {
@@ -66,7 +44,6 @@ bool DataTarget::Open(const std::string& path, const std::string& name, std::str
         return true;
     }
     m_name = !name.empty() && Absolute(name) == path ? name : path;
-    std::string target;
     struct stat st;
     if (stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
@@ -81,15 +58,11 @@ bool DataTarget::Open(const std::string& path, const std::string& name, std::str
             m_ownFd = true;
             return true;
         }
-        char resolved[PATH_MAX];
-        target = realpath(path.c_str(), resolved) ? std::string(resolved) : Absolute(path);
-    } else {
-        // Missing, or a link to a file not made yet: that file is the one written.
-        target = Absolute(FollowLinks(path));
     }
     errno = 0;
-    // Postal data, not private: a new file is made as other tools make theirs.
-    m_replace = ce::TextWriter::Open(ce::NativeToCePath(target).c_str(), 0666);
+    // Postal data, not private: a new file is made as other tools make theirs. The writer
+    // follows a link, a dangling one too, where its folder lets it be trusted.
+    m_replace = ce::TextWriter::Open(ce::NativeToCePath(Absolute(path)).c_str(), 0666);
     if (!m_replace) {
         return Fail(errno ? std::strerror(errno) : "a read-only file is there", error);
     }
