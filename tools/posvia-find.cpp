@@ -320,17 +320,6 @@ class StandardOutput : public CRowSink {
     int m_error = 0;
 };
 
-// A name or query as a message may show it: no control character reaches the terminal.
-std::string Printable(std::string_view text) {
-    std::string shown(text);
-    for (char& c : shown) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-            c = '?';
-        }
-    }
-    return shown;
-}
-
 int Usage(const char* problem) {
     std::fprintf(stderr, "posvia-find: %s\n%s", problem, kUsage);
     return kExitUsage;
@@ -361,7 +350,7 @@ int main(int argc, char** argv) {
         } else if (options && arg.starts_with("--data=")) {
             data = argv[i] + 7;
         } else if (options && arg.size() > 1 && arg[0] == '-') {
-            return Usage(("unknown option " + Printable(arg)).c_str());
+            return Usage(("unknown option " + ce::PrintableUtf8(arg)).c_str());
         } else {
             operands.push_back(argv[i]);
         }
@@ -384,14 +373,14 @@ int main(int argc, char** argv) {
     std::string shown;
     CString path;
     if (data) {
-        shown = Printable(data);
+        shown = ce::PrintableUtf8(data);
         std::error_code ec;
         std::filesystem::path native = std::filesystem::absolute(data, ec);
         path = ce::NativeToCePath(ec ? std::string(data) : native.string()).c_str();
     } else {
         path.Format(_T("%s\\posvia.csv"), static_cast<LPCTSTR>(GetAppDirectory()));
         // Beside a system install this may be the user's own copy.
-        shown = Printable(ce::UserStore::ForReading(ce::CeToNativePath(path.str())));
+        shown = ce::PrintableUtf8(ce::UserStore::ForReading(ce::CeToNativePath(path.str())));
     }
 
     // Room in the pipe for a large answer, so its reader does not hold the rows up.
@@ -418,7 +407,7 @@ int main(int argc, char** argv) {
         status = kExitUnreadable;
     } else if (!result.rows) {
         std::fprintf(stderr, "posvia-find: %s: no dong holds \"%s\"\n", shown.c_str(),
-                     Printable(operands[0]).c_str());
+                     ce::PrintableUtf8(operands[0]).c_str());
     }
     // The rows were the work; the process ends without taking anything down.
     std::fflush(stderr);

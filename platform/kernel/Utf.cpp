@@ -520,6 +520,24 @@ bool Utf8Validator::Finish() {
     return !m_error;
 }
 
+std::string PrintableUtf8(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (b < 0x20 || b == 0x7F) {
+            shown += '?';
+        } else if (b == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            shown += '?';
+            ++i;
+        } else {
+            shown += static_cast<char>(b);
+        }
+    }
+    return shown;
+}
+
 bool IsValidUtf8(const char* data, std::size_t size) {
     Utf8Validator v;
     return v.Feed(data, size) && v.Finish();

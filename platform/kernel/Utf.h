@@ -60,6 +60,10 @@ char* EncodeUtf8(std::u16string_view in, char* to);
 // Whether every byte belongs to a well-formed UTF-8 sequence.
 bool IsValidUtf8(const char* data, std::size_t size);
 
+// UTF-8 as a message shows it: each control character (C0, DEL and C1) becomes '?', so that
+// none from outside reaches a terminal.
+std::string PrintableUtf8(std::string_view text);
+
 // Checks UTF-8 fed in pieces of any size.
 class Utf8Validator {
   public:

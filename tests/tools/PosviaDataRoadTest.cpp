@@ -179,6 +179,12 @@ TEST(PosviaDataRoads, TheArchiveReadsAsItsMembers) {
     Result mixed = RunData({"--english", "-o", "-", kLots, dir.Path("roads.zip")});
     EXPECT_EQ(mixed.status, 0);
     EXPECT_EQ(mixed.out, plain.out);
+    // A member's name, which comes from outside, is shown without its control characters.
+    WriteZip(dir.Path("names.zip"),
+             {{"도로명범위.txt", roads}, {"a\x1B]0;x\x07\xC2\x9B.txt", kPoBoxes}}, true);
+    Result named = RunData({"-o", "-", dir.Path("names.zip")});
+    EXPECT_EQ(named.status, 0);
+    EXPECT_NE(named.err.find(": a?]0;x??.txt: skipped"), std::string::npos) << named.err;
     // A file of another kind given on its own is refused, saying what is read.
     Result alone = RunData({"-o", "-", dir.Write("사서함.txt", kPoBoxes)});
     EXPECT_EQ(alone.status, 1);

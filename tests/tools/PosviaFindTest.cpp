@@ -157,9 +157,11 @@ TEST(PosviaFind, FieldsAreTrimmedAndControlsBecomeBlanks) {
                      "135-04\ta b 동 c\n"
                      "135-805\tabcdefghijklmnop q b 동\n"
                      "135-806\t가나다라마바 사아자차카 동 타파하 끝\n");
-    Result shown = RunTool({"--data", dir.Path("controls.csv"), "\x1B]0;x\x07"});
+    Result shown = RunTool({"--data", dir.Path("controls.csv"),
+                            "\x1B]0;x\x07\xC2\x9B"
+                            "2J"});
     EXPECT_EQ(shown.status, 1);
-    EXPECT_EQ(shown.err.find('\x1B'), std::string::npos);
+    EXPECT_NE(shown.err.find("\"?]0;x??2J\""), std::string::npos) << shown.err;
 }
 
 TEST(PosviaFind, HelpAndVersion) {

@@ -30,16 +30,17 @@ class LocaleScope {
     locale_t m_old;
 };
 
+// A member's name as the messages show it: the archive comes from outside.
 std::string NameOf(const char* bytes) {
     std::string name = bytes ? bytes : "";
     if (ce::TextEncodingRule::OfLine(name) == ce::TextEncoding::Utf8) {
-        return name;
+        return ce::PrintableUtf8(name);
     }
     std::u16string wide;
     ce::TextDecoder(ce::TextEncoding::Cp949).Decode(name, wide, true);
     std::string utf8;
     ce::EncodeUtf8(wide, utf8);
-    return utf8;
+    return ce::PrintableUtf8(utf8);
 }
 
 } // namespace
