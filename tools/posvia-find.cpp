@@ -66,10 +66,6 @@ __m128i ControlBytes(__m128i x) {
     return _mm_or_si128(below, _mm_or_si128(del, c1));
 }
 
-bool MayHoldControl(__m128i x) {
-    return _mm_movemask_epi8(ControlBytes(x)) != 0;
-}
-
 // Copies n >= 16 bytes, the last sixteen again over the ones before, and tells whether any
 // may be a control.
 bool CopyMayHoldControl(char* to, const char* from, std::size_t n) {
@@ -85,20 +81,11 @@ bool CopyMayHoldControl(char* to, const char* from, std::size_t n) {
 }
 #endif
 
-// The same for a text; the last word of each size is read again, overlapping the one before.
+// The same for a text (with SSE2, one shorter than sixteen bytes); the last word of each size
+// is read again, overlapping the one before.
 bool MayHoldControl(std::string_view text) {
     const char* p = text.data();
     const std::size_t n = text.size();
-#if defined(__SSE2__)
-    if (n >= 16) {
-        for (std::size_t i = 0; i + 16 <= n; i += 16) {
-            if (MayHoldControl(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)))) {
-                return true;
-            }
-        }
-        return MayHoldControl(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16)));
-    }
-#endif
     if (n >= 8) {
         std::uint64_t w;
         for (std::size_t i = 0; i + 8 <= n; i += 8) {
