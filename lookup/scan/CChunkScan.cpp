@@ -195,6 +195,7 @@ struct Utf8Form {
     static bool EndKnown(const ByteLine& cut) {
         return cut.EndsInSeparator() || cut.LastByte() < 0x80;
     }
+    static bool WellFormed(const char* p, std::size_t n) { return ce::IsValidUtf8(p, n); }
     static bool Give(CRowDecoder& rows, std::string_view code, std::string_view address) {
         return rows.Utf8(code, address);
     }
@@ -209,6 +210,8 @@ struct Cp949Form {
     }
     // Where the last character begins is known only to the decoding path.
     static bool EndKnown(const ByteLine& cut) { return cut.EndsInSeparator(); }
+    // Any bytes decode, a stray one as U+FFFD.
+    static bool WellFormed(const char*, std::size_t) { return true; }
     static bool Give(CRowDecoder& rows, std::string_view code, std::string_view address) {
         return rows.Cp949(code, address);
     }
@@ -408,8 +411,8 @@ void CChunkScan::ParsedLine(const char* line, const char* end, const ByteScan::W
     const std::size_t bytes = cut.Bytes();
     const std::size_t lf = cut.EndsInLf();
     auto slow = [&] { Decode(std::string_view(line, static_cast<std::size_t>(end - line)), true); };
-    // More bytes than the form takes means a line of more than 80 characters or, in UTF-8, a
-    // file changed since it was checked: only the decoding path is safe with them.
+    // More bytes than the form takes means a line of more than 80 characters, or a file changed
+    // since it was checked: only the decoding path is safe with them.
     if (bytes > Form::kMostBytes ||
         (bytes + lf > kLineChars && Form::Characters(line, bytes) + lf > kLineChars) ||
         !ByteScan::IsAscii(line, std::min(bytes, kAddressStart))) {
@@ -419,7 +422,9 @@ void CChunkScan::ParsedLine(const char* line, const char* end, const ByteScan::W
     if (!cut.Cut(window) || !Form::Holds(cut.Dong(), cut.DongBytes(), m_plan.queryBytes)) {
         return;
     }
-    if (!Form::EndKnown(cut)) {
+    // A file read again after its check may have changed in between: a matching line that is
+    // no longer well-formed takes the decoding path. An image is the bytes that were checked.
+    if (!Form::EndKnown(cut) || (!m_plan.image && !Form::WellFormed(line, bytes))) {
         slow();
         return;
     }

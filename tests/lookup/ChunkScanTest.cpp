@@ -29,26 +29,30 @@ struct Texts : CRowSink {
 };
 
 TEST(ChunkScan, ASearchPassOverBytesThatAreNoLongerUtf8StaysInsideItsLine) {
-    test::TempDir dir;
-    // 400 continuation bytes count as no characters at all: a short line to a byte counter.
-    const std::string line = "AAAAAAA,b,c,\xEB\x8F\x99," + std::string(400, '\x80') + ",x\n";
-    dir.Write("changed.csv", line);
-    ce::RegularFile file;
-    ASSERT_TRUE(file.Open(dir.CePath("changed.csv").c_str()));
-    const std::string queryBytes = "\xEB\x8F\x99";
-    ByteSearch finder(queryBytes, line.data(), line.size());
-    CChunkScan::Plan plan;
-    plan.file = &file;
-    plan.bytes = true;
-    plan.query = u"동";
-    plan.finder = &finder;
-    plan.queryBytes = queryBytes;
-    Texts rows;
-    CChunkScan scan(plan, rows);
-    scan.Run(0, file.Size(), CChunkScan::Pass::Search, [] { return true; });
-    // Decoded instead: the first 80-unit piece of the line, each stray byte one U+FFFD.
-    ASSERT_EQ(rows.codes, std::vector<std::string>{"AAAAAAA"});
-    EXPECT_TRUE(ce::IsValidUtf8(rows.all.data(), rows.all.size()));
+    // Continuation bytes count as no characters at all: a short line to a byte counter. Past
+    // the bytes a line buffer takes, or within them.
+    for (const std::size_t stray : {400u, 100u, 1u}) {
+        SCOPED_TRACE(stray);
+        test::TempDir dir;
+        const std::string line = "AAAAAAA,b,c,\xEB\x8F\x99," + std::string(stray, '\x80') + ",x\n";
+        dir.Write("changed.csv", line);
+        ce::RegularFile file;
+        ASSERT_TRUE(file.Open(dir.CePath("changed.csv").c_str()));
+        const std::string queryBytes = "\xEB\x8F\x99";
+        ByteSearch finder(queryBytes, line.data(), line.size());
+        CChunkScan::Plan plan;
+        plan.file = &file;
+        plan.bytes = true;
+        plan.query = u"동";
+        plan.finder = &finder;
+        plan.queryBytes = queryBytes;
+        Texts rows;
+        CChunkScan scan(plan, rows);
+        scan.Run(0, file.Size(), CChunkScan::Pass::Search, [] { return true; });
+        // Decoded instead, each stray byte one U+FFFD: the first 80-unit piece of the line.
+        ASSERT_EQ(rows.codes, std::vector<std::string>{"AAAAAAA"});
+        EXPECT_TRUE(ce::IsValidUtf8(rows.all.data(), rows.all.size()));
+    }
 }
 
 // A buffer more than half full is read on as it stands; one less full is moved to the front
