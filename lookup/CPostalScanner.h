@@ -23,7 +23,7 @@ class CPostalScanner {
         // FALSE when the file could not be opened: `error` is then the errno of the open.
         BOOL opened = FALSE;
         int error = 0;
-        // The rows the sink took.
+        // The rows handed to the sink, the one that ended it included.
         std::size_t rows = 0;
         // A read failed before the end of the file, which ended the scan there.
         bool readFailed = false;

@@ -1,19 +1,8 @@
 #include "lookup/scan/CRowDecoder.h"
 
 #include "crt/Cp949Table.h"
+#include "crt/TextDecoder.h"
 #include "kernel/Utf.h"
-
-namespace {
-
-void Cp949ToUtf16(std::string_view bytes, std::u16string& out) {
-    // A byte gives at most one unit.
-    out.resize(bytes.size());
-    char16_t* to = out.data();
-    ce::Cp949Table::Decode(bytes, true, [&](char16_t c) { *to++ = c; });
-    out.resize(static_cast<std::size_t>(to - out.data()));
-}
-
-} // namespace
 
 bool CRowDecoder::Utf8(std::string_view code, std::string_view address) {
     ++m_nRows;
@@ -38,8 +27,11 @@ bool CRowDecoder::Cp949(std::string_view code, std::string_view address) {
         return m_sink.OnRow({{m_code8, static_cast<std::size_t>(codeEnd - m_code8)}, {}},
                             {{m_address8, static_cast<std::size_t>(addressEnd - m_address8)}, {}});
     }
-    Cp949ToUtf16(code, m_code16);
-    Cp949ToUtf16(address, m_address16);
+    m_code16.clear();
+    m_address16.clear();
+    ce::TextDecoder cp949(ce::TextEncoding::Cp949);
+    cp949.Decode(code, m_code16, true);
+    cp949.Decode(address, m_address16, true);
     return m_sink.OnRow({{}, m_code16}, {{}, m_address16});
 }
 
