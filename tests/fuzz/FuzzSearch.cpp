@@ -1,11 +1,15 @@
 // The search against the record loop it stands for, row for row and message for message:
-// the first byte gives the query's length, the query follows, the rest is the data file.
+// the first byte gives the query's length and the scanner's reading, the query follows, the
+// rest is the data file.
 #include <string>
 #include <vector>
 
 #include "Windows.h"
 #include "fuzz/FuzzSupport.h"
+#include "kernel/CePath.h"
+#include "kernel/Utf.h"
 #include "lookup/CPostalFile.h"
+#include "lookup/CPostalScanner.h"
 #include "mfc/CListCtrl.h"
 #include "null/NullDriver.h"
 #include "support/LineByLineSearch.h"
@@ -42,6 +46,29 @@ Outcome Run(const std::u16string& path, const std::u16string& query, bool byLine
     return outcome;
 }
 
+// The scanner's own rows in UTF-8, as a tuning shares out the work, in the list's cell order.
+std::vector<std::u16string> Scanned(const std::u16string& path, const std::u16string& query,
+                                    const CPostalScanner::Tuning& tuning) {
+    struct Cells : CRowSink {
+        Cells() : CRowSink(Form::Utf8) {}
+        std::vector<std::u16string> cells;
+        bool OnRow(const Text& code, const Text& address) override {
+            for (std::string_view text : {code.utf8, address.utf8}) {
+                if (!ce::IsValidUtf8(text.data(), text.size())) {
+                    std::abort();
+                }
+                cells.push_back(ce::Utf8ToUtf16(text));
+            }
+            return true;
+        }
+    };
+    CPostalScanner scanner(query.c_str());
+    scanner.SetTuning(tuning);
+    Cells rows;
+    scanner.Scan(path.c_str(), rows);
+    return rows.cells;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -60,7 +87,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const char16_t* path = file.Write(std::string_view(
         reinterpret_cast<const char*>(data) + 1 + queryBytes, size - 1 - queryBytes));
-    if (Run(path, query, false) != Run(path, query, true)) {
+    const Outcome expected = Run(path, query, true);
+    if (Run(path, query, false) != expected) {
+        std::abort();
+    }
+    // And the scanner's UTF-8 rows, read whole or streamed on threads as the first byte says.
+    using Reading = CPostalScanner::Reading;
+    const CPostalScanner::Tuning tuning = data[0] & 8
+                                              ? CPostalScanner::Tuning{97, 3, Reading::Streamed}
+                                              : CPostalScanner::Tuning{0, 0, Reading::Whole};
+    if (Scanned(path, query, tuning) != expected.cells) {
         std::abort();
     }
     return 0;
