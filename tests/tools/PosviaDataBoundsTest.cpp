@@ -45,12 +45,22 @@ TEST(PosviaDataBounds, BadRoadLinesAreNamedWithFileAndLine) {
     for (int i = 0; i < 59; ++i) {
         longRoad += "가";
     }
+    // A line longer than any range file holds, inside one read or across two (1 MB each).
+    const std::string longLine = Road(std::string(70000, ' ') + "테헤란로|Teheran-ro");
+    std::string before;
+    int lines = 0;
+    for (; before.size() < (1u << 20) - 30000; ++lines) {
+        before += good;
+    }
+    const std::string tooLong = ": a line longer than 65536 bytes, which no range file holds";
     struct Case {
         const char* name;
         std::string bytes;
         std::string message;
     };
     const Case cases[] = {
+        {"long line", good + longLine, ":2" + tooLong},
+        {"long line across reads", before + longLine, ":" + std::to_string(lines + 1) + tooLong},
         {"14 fields", kRoadHeader + Road("테헤란로|Teheran-ro", "0|93|0|126|0"),
          ":2: 14 fields where 15 are expected"},
         {"16 fields", kRoadHeader + good + Road("테헤란로|Teheran-ro", "0|93|0|126|0|3|"),

@@ -189,6 +189,20 @@ RangeFile::Pass RangeFile::ReadAll(Mode mode, PostalDataBuilder& builder, std::s
                                m_firstBadUtf8 == 0 && m_decodeFailed;
         }
     };
+    // No range file holds a line this long, wherever the reads cut it.
+    auto tooLong = [&](std::size_t length) {
+        if (length <= kLongestLine) {
+            return false;
+        }
+        if (failed == Pass::Done) {
+            m_line += 1;
+            failed = Pass::BadInput;
+            failure = Where() + "a line longer than " + std::to_string(kLongestLine) +
+                      " bytes, which no range file holds";
+        }
+        m_seekingBadUtf8 = false;
+        return true;
+    };
     for (;;) {
         long n = m_source.Read(block.get(), kBlock, error);
         if (n < 0) {
@@ -228,21 +242,15 @@ RangeFile::Pass RangeFile::ReadAll(Mode mode, PostalDataBuilder& builder, std::s
         while (!bytes.empty()) {
             const std::size_t lf = bytes.find('\n');
             if (lf == std::string_view::npos) {
-                if (pending.size() + bytes.size() > kLongestLine) {
-                    if (failed == Pass::Done) {
-                        m_line += 1;
-                        failed = Pass::BadInput;
-                        failure = Where() + "a line longer than " + std::to_string(kLongestLine) +
-                                  " bytes, which no range file holds";
-                    }
-                    m_seekingBadUtf8 = false;
-                }
+                tooLong(pending.size() + bytes.size());
                 if (failed == Pass::Done || m_seekingBadUtf8) {
                     pending.append(bytes);
                 }
                 break;
             }
-            if (pending.empty()) {
+            if (tooLong(pending.size() + lf)) {
+                pending.clear();
+            } else if (pending.empty()) {
                 line(bytes.substr(0, lf));
             } else {
                 pending.append(bytes.substr(0, lf));
