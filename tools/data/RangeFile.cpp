@@ -259,8 +259,10 @@ RangeFile::Pass RangeFile::ReadAll(Mode mode, PostalDataBuilder& builder, std::s
             }
             bytes.remove_prefix(lf + 1);
         }
-        // Text that may yet be CP949 is read to its end: as CP949 it may be a range file.
-        if (failed == Pass::WrongKind && m_mode != Mode::Utf8Unless) {
+        // Past a fault the rest changes nothing, unless the text may yet be CP949 (as CP949 it
+        // may be a range file) or the line that shows it is not UTF-8 is still sought.
+        if (failed != Pass::Done && m_mode != Mode::Utf8Unless &&
+            (failed == Pass::WrongKind || !m_seekingBadUtf8)) {
             error = failure;
             return failed;
         }
