@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "crt/Cp949Table.h"
 #include "kernel/Utf.h"
 
 namespace ce {
@@ -27,20 +28,22 @@ void LineEncodingRule::Feed(std::string_view bytes) {
     if (!m_maybeCp949) {
         return;
     }
-    // Nothing in CP949 decodes to U+FFFD: one in the output is a byte that is not CP949.
     m_pending.append(bytes);
-    m_decoded.clear();
-    m_pending.erase(0, m_decoder.Decode(m_pending, m_decoded, false));
-    m_maybeCp949 = m_decoded.find(kReplacementChar) == std::u16string::npos;
+    m_pending.erase(0, CheckCp949(false));
+}
+
+// Nothing in CP949 decodes to U+FFFD: one is a byte that is not CP949.
+std::size_t LineEncodingRule::CheckCp949(bool atEnd) {
+    return Cp949Table::Decode(m_pending, atEnd, [&](char16_t c) {
+        m_maybeCp949 = m_maybeCp949 && c != kReplacementChar;
+    });
 }
 
 LineEncodingRule::Kind LineEncodingRule::EndLine() {
     Kind kind = Kind::Ascii;
     if (!m_ascii) {
         if (m_maybeCp949 && !m_pending.empty()) {
-            m_decoded.clear();
-            m_decoder.Decode(m_pending, m_decoded, true);
-            m_maybeCp949 = m_decoded.find(kReplacementChar) == std::u16string::npos;
+            CheckCp949(true);
         }
         const bool utf8 = m_utf8.Finish() == TextEncoding::Utf8;
         kind = utf8 ? (m_maybeCp949 ? Kind::Both : Kind::Utf8Only)

@@ -28,10 +28,11 @@ class LineEncodingRule {
     static TextEncoding EncodingOf(Kind kind, bool textHasUtf8Only);
 
   private:
+    // Reads m_pending as CP949 into m_maybeCp949; returns the bytes used.
+    std::size_t CheckCp949(bool atEnd);
+
     TextEncodingRule m_utf8{TextEncodingRule::From::LineStart};
-    TextDecoder m_decoder{TextEncoding::Cp949};
     std::string m_pending;
-    std::u16string m_decoded;
     bool m_ascii = true;
     bool m_maybeCp949 = true;
 };

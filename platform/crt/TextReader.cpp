@@ -132,35 +132,25 @@ bool TextReader::IsReader(FILE* stream) {
     return Registry().count(stream) != 0;
 }
 
-TextReader::TextReader(int fd, TextEncoding encoding)
-    : m_fd(fd), m_decoder(encoding), m_current(encoding) {}
+TextReader::TextReader(int fd, TextEncoding encoding) : m_fd(fd), m_current(encoding) {}
 
 bool TextReader::FindLineRuns() {
-    // Without a line that can only be UTF-8, every line reads as CP949, as the whole file does.
     bool utf8Only = false;
-    if (!ForEachLine(m_fd, [&](off_t, LineEncodingRule::Kind kind) {
-            utf8Only = kind == LineEncodingRule::Kind::Utf8Only;
-            return !utf8Only;
+    if (!ForEachLine(m_fd, [&](off_t start, LineEncodingRule::Kind kind) {
+            utf8Only = utf8Only || kind == LineEncodingRule::Kind::Utf8Only;
+            const TextEncoding encoding = LineEncodingRule::EncodingOf(kind, true);
+            if (encoding != (m_runs.empty() ? m_current : m_runs.back().encoding)) {
+                m_runs.push_back({start, encoding});
+            }
+            return true;
         })) {
         return false;
     }
+    // Without a line that can only be UTF-8, every line reads as CP949, as the whole file does.
     if (!utf8Only) {
-        return true;
+        m_runs.clear();
     }
-    m_otherDecoder = std::make_unique<TextDecoder>(TextEncoding::Utf8);
-    return ForEachLine(m_fd, [&](off_t start, LineEncodingRule::Kind kind) {
-        const TextEncoding encoding = LineEncodingRule::EncodingOf(kind, true);
-        if (encoding != (m_runs.empty() ? m_current : m_runs.back().encoding)) {
-            m_runs.push_back({start, encoding});
-        }
-        return true;
-    });
-}
-
-// Lines are read line by line only in a file that is CP949 by the rule: the other decoder is
-// the one for its UTF-8 lines.
-TextDecoder& TextReader::DecoderFor(TextEncoding encoding) {
-    return encoding == TextEncoding::Utf8 && m_otherDecoder ? *m_otherDecoder : m_decoder;
+    return true;
 }
 
 void TextReader::DecodeRaw(std::u16string& decoded) {
@@ -179,7 +169,7 @@ void TextReader::DecodeRaw(std::u16string& decoded) {
             complete = true;
         }
         const std::string_view piece = std::string_view(m_raw).substr(at, end - at);
-        at += DecoderFor(m_current).Decode(piece, decoded, complete);
+        at += TextDecoder(m_current).Decode(piece, decoded, complete);
         if (at < end) {
             // An incomplete sequence at the end: it waits for the next read.
             break;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -39,13 +38,10 @@ class TextReader {
     bool Fill();
     // Decodes what m_raw holds, as far as it can be.
     void DecodeRaw(std::u16string& decoded);
-    TextDecoder& DecoderFor(TextEncoding encoding);
     void Emit(const std::u16string& decoded);
 
     FILE* m_stream = nullptr;
     int m_fd;
-    TextDecoder m_decoder;
-    std::unique_ptr<TextDecoder> m_otherDecoder;
     std::vector<Run> m_runs;
     std::size_t m_nextRun = 0;
     TextEncoding m_current;
