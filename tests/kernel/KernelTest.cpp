@@ -347,13 +347,18 @@ TEST_F(NamedMutexTest, OfCreatorsAtOnceExactlyOneIsFirst) {
             if (pid == 0) {
                 close(go[1]);
                 close(done[1]);
+                close(answers[0]);
                 char c;
                 if (read(go[0], &c, 1) != 0) {
                     _exit(1);
                 }
                 HANDLE h = CreateMutexW(NULL, FALSE, name.c_str());
                 c = h == nullptr ? 'e' : GetLastError() == ERROR_SUCCESS ? '1' : 'n';
-                if (write(answers[1], &c, 1) != 1 || read(done[0], &c, 1) != 0) {
+                // Its end of `answers` closed, a child that fails before answering ends the
+                // parent's read instead of holding it.
+                const bool answered = write(answers[1], &c, 1) == 1;
+                close(answers[1]);
+                if (!answered || read(done[0], &c, 1) != 0) {
                     _exit(1);
                 }
                 _exit(0);
@@ -362,6 +367,7 @@ TEST_F(NamedMutexTest, OfCreatorsAtOnceExactlyOneIsFirst) {
         }
         close(go[0]);
         close(go[1]);
+        close(answers[1]);
         std::string got;
         char c;
         while (got.size() < children.size() && read(answers[0], &c, 1) == 1) {
@@ -371,7 +377,7 @@ TEST_F(NamedMutexTest, OfCreatorsAtOnceExactlyOneIsFirst) {
         for (pid_t pid : children) {
             waitpid(pid, nullptr, 0);
         }
-        for (int fd : {done[0], answers[0], answers[1]}) {
+        for (int fd : {done[0], answers[0]}) {
             close(fd);
         }
         EXPECT_EQ(std::count(got.begin(), got.end(), '1'), 1) << got;
