@@ -39,37 +39,17 @@ std::vector<std::u16string> Load(const char16_t* path, const char16_t* mode = u"
     return entries;
 }
 
-std::u16string CrLfAsLf(const std::u16string& text) {
-    std::u16string lf;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!(text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')) {
-            lf.push_back(text[i]);
-        }
-    }
-    return lf;
-}
-
 // The entries of a text as the load cuts it: at line ends and into pieces of 80 units, empty
 // pieces skipped.
 std::vector<std::u16string> Pieces(const std::u16string& text) {
-    const std::u16string lf = CrLfAsLf(text);
     std::vector<std::u16string> entries;
-    for (std::size_t at = 0; at < lf.size();) {
-        std::size_t end = std::min(lf.size(), at + kLineChars - 1);
-        std::size_t nl = lf.find(u'\n', at);
-        if (nl != std::u16string::npos && nl < end) {
-            end = nl + 1;
-        }
-        std::u16string piece = lf.substr(at, end - at);
+    for (std::u16string piece : fuzz::LinePieces(text, kLineChars - 1)) {
         if (!piece.empty() && piece.back() == u'\n') {
             piece.pop_back();
         }
-        // The buffer shows a piece up to its first NUL.
-        piece = piece.substr(0, piece.find(u'\0'));
         if (!piece.empty()) {
             entries.push_back(piece);
         }
-        at = end;
     }
     return entries;
 }

@@ -1,7 +1,9 @@
 // What the fuzz targets share: a scratch file per process, a UTF-8 decoder written from the
-// standard's table and a CP949 decoder through iconv, independent of the ones under test.
+// standard's table and a CP949 decoder through iconv, independent of the ones under test, and
+// the pieces a line buffer cuts a text into.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
@@ -9,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 #include "kernel/CePath.h"
 
@@ -102,6 +105,29 @@ inline bool Cp949(std::string_view in, std::u16string& out) {
     buffer.resize(buffer.size() - dstLeft / 2);
     out = buffer;
     return true;
+}
+
+// A text as a line buffer of `units` units reads it: CR LF as LF, cut after each LF and after
+// every `units` units, each piece shown up to its first NUL.
+inline std::vector<std::u16string> LinePieces(const std::u16string& text, std::size_t units) {
+    std::u16string lf;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')) {
+            lf.push_back(text[i]);
+        }
+    }
+    std::vector<std::u16string> pieces;
+    for (std::size_t at = 0; at < lf.size();) {
+        std::size_t end = std::min(lf.size(), at + units);
+        const std::size_t nl = lf.find(u'\n', at);
+        if (nl != std::u16string::npos && nl < end) {
+            end = nl + 1;
+        }
+        const std::u16string piece = lf.substr(at, end - at);
+        pieces.push_back(piece.substr(0, piece.find(u'\0')));
+        at = end;
+    }
+    return pieces;
 }
 
 } // namespace fuzz

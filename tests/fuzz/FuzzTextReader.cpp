@@ -22,16 +22,6 @@ std::u16string Utf16(std::string_view in, bool little) {
     return out;
 }
 
-std::u16string CrLfAsLf(const std::u16string& in) {
-    std::u16string out;
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        if (!(in[i] == u'\r' && i + 1 < in.size() && in[i + 1] == u'\n')) {
-            out.push_back(in[i]);
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -83,19 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fclose(f);
     if (known) {
-        std::u16string want;
         // Compare as the loop sees it: each line piece up to its first NUL.
-        std::u16string text = CrLfAsLf(expected);
-        std::size_t at = 0;
-        while (at < text.size()) {
-            std::size_t end = std::min(text.size(), at + 80);
-            std::size_t lf = text.find(u'\n', at);
-            if (lf != std::u16string::npos && lf < end) {
-                end = lf + 1;
-            }
-            std::u16string piece = text.substr(at, end - at);
-            want += piece.substr(0, piece.find(u'\0'));
-            at = end;
+        std::u16string want;
+        for (const std::u16string& piece : fuzz::LinePieces(expected, 80)) {
+            want += piece;
         }
         if (read != want) {
             std::abort();
