@@ -29,10 +29,10 @@ std::string ReadAll(int fd) {
 }
 
 struct Display {
-    const char* x;                   // DISPLAY, NULL for unset
-    const char* wayland;             // WAYLAND_DISPLAY, NULL for unset
-    const char* platform = nullptr;  // QT_QPA_PLATFORM, NULL for unset
-    std::vector<const char*> args{}; // after the program's name
+    const char* x;                  // DISPLAY, NULL for unset
+    const char* wayland;            // WAYLAND_DISPLAY, NULL for unset
+    const char* platform = nullptr; // QT_QPA_PLATFORM, NULL for unset
+    const char* args[5] = {};       // after the program's name, up to a NULL
 };
 
 Outcome Start(const Display& display, const std::string& runtimeDir) {
@@ -60,7 +60,9 @@ Outcome Start(const Display& display, const std::string& runtimeDir) {
         }
         setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
         std::vector<const char*> argv = {"posvia"};
-        argv.insert(argv.end(), display.args.begin(), display.args.end());
+        for (const char* const* arg = display.args; *arg; ++arg) {
+            argv.push_back(*arg);
+        }
         argv.push_back(nullptr);
         execv(POSVIA_BUILD_DIR "/posvia", const_cast<char* const*>(argv.data()));
         _exit(127);
