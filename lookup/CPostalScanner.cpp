@@ -33,6 +33,8 @@ constexpr unsigned kMostThreads = 8;
 constexpr unsigned long long kWholeBelow = kParallelFrom;
 // Where the rarest bytes of the query are learnt.
 constexpr std::size_t kSample = 1 << 16;
+// How far the start of a text is looked at for bytes that are not UTF-8.
+constexpr std::size_t kLookAhead = 1 << 12;
 
 using Pass = CChunkScan::Pass;
 using Reading = CPostalScanner::Reading;
@@ -146,9 +148,10 @@ bool ReadsWhole(Reading reading, unsigned long long size, std::string_view sampl
     if (reading != Reading::Chosen) {
         return reading == Reading::Whole;
     }
-    return size < kWholeBelow && ce::FileImage::HugePages() &&
-           plan.encoding == ce::TextEncoding::Utf8 &&
-           ce::Utf8Validator().Feed(sample.data() + plan.start, sample.size() - plan.start);
+    return size < kWholeBelow && plan.encoding == ce::TextEncoding::Utf8 &&
+           ce::Utf8Validator().Feed(sample.data() + plan.start,
+                                    std::min(sample.size(), kLookAhead) - plan.start) &&
+           ce::FileImage::HugePages();
 }
 
 } // namespace
@@ -165,8 +168,8 @@ CPostalScanner::Result CPostalScanner::Scan(LPCTSTR path, CRowSink& sink) const 
     result.opened = TRUE;
     std::optional<Search> search;
     try {
-        std::string sample(kSample, '\0');
-        sample.resize(file.ReadAt(0, sample.data(), sample.size()));
+        const auto read = std::make_unique_for_overwrite<char[]>(kSample);
+        const std::string_view sample(read.get(), file.ReadAt(0, read.get(), kSample));
         CChunkScan::Plan plan;
         plan.file = &file;
         plan.start = ce::TextEncodingRule::Bom(sample, plan.encoding);
